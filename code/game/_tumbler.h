@@ -1,0 +1,4 @@
+// The game's main function, called by the engine's entry point.
+#pragma once
+
+void a_main();

@@ -1,0 +1,36 @@
+// aTimer over std::chrono::steady_clock, or over an installed virtual source.
+#include "tessel/shell/a_timer.h"
+
+#include <chrono>
+
+namespace {
+class SteadySource : public aTimeSource {
+ public:
+  double now() override {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+  }
+};
+
+SteadySource g_steady;
+aTimeSource* g_source = &g_steady;
+}  // namespace
+
+void timer_setSource(aTimeSource* source) { g_source = source ? source : &g_steady; }
+aTimeSource& timer_source() { return *g_source; }
+
+aTimer::aTimer() = default;
+
+void aTimer::reset() { m_start = g_source->now(); }
+
+float aTimer::getSeconds() const { return static_cast<float>(g_source->now() - m_start); }
+
+int aTimer::getWholeSeconds() const { return static_cast<int>(g_source->now() - m_start); }
+
+int aTimer::getMilliseconds() const { return static_cast<int>((g_source->now() - m_start) * 1000.0); }
+
+void aTimer::wait(int milliseconds) const {
+  const double from = g_source->now();
+  const double until = from + milliseconds * 0.001;
+  while (g_source->now() - from < milliseconds * 0.001) g_source->spinUntil(until);
+}
