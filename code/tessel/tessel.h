@@ -1,6 +1,8 @@
 // Every engine header.
 #pragma once
 
+#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/a_windowsystem.h"
 #include "tessel/shell/a_entry.h"
 #include "tessel/shell/a_exception.h"
