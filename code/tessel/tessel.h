@@ -1,6 +1,13 @@
 // Every engine header.
 #pragma once
 
+#include "tessel/files/a_file.h"
+#include "tessel/files/a_filedata.h"
+#include "tessel/files/a_fileserver.h"
+#include "tessel/files/a_localeserver.h"
+#include "tessel/files/a_optionsfile.h"
+#include "tessel/files/a_stringlist.h"
+#include "tessel/files/a_zip.h"
 #include "tessel/graphics/a_anim.h"
 #include "tessel/graphics/a_cacheserver.h"
 #include "tessel/graphics/a_frameset.h"
