@@ -28,24 +28,41 @@ struct PlaybackCase {
   std::vector<bool> stoppedAfter;
 };
 
+void PrintTo(const PlaybackCase& c, std::ostream* out) { *out << c.name; }
+
 const PlaybackCase kPlayback[] = {
     // Once forwards: two steps reach frame 2, the next step stops there.
     {"once", 3, 0, false, {0.25f, 0.1f}, {2, 2}, {false, true}},
     // Looping: three steps wrap back to frame 0.
     {"loop", 3, 1, false, {0.35f}, {0}, {false}},
     // Ping-pong once: 1, 2, turn, 1, 0, stop.
-    {"pingpong_once", 3, 4, false, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
-     {1, 2, 2, 1, 0, 0}, {false, false, false, false, false, true}},
+    {"pingpong_once",
+     3,
+     4,
+     false,
+     {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
+     {1, 2, 2, 1, 0, 0},
+     {false, false, false, false, false, true}},
     // Bounce for ever: turns at both ends and keeps going.
-    {"bounce", 3, 5, false, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
-     {1, 2, 2, 1, 0, 0, 1}, {false, false, false, false, false, false, false}},
+    {"bounce",
+     3,
+     5,
+     false,
+     {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
+     {1, 2, 2, 1, 0, 0, 1},
+     {false, false, false, false, false, false, false}},
     // Once backwards from the last frame, stopping on the first.
     {"backwards", 3, 2, true, {0.1f, 0.1f, 0.1f}, {1, 0, 0}, {false, false, true}},
     // Looping backwards wraps from frame 0 to the last one.
     {"loop_backwards", 3, 3, false, {0.1f, 0.1f}, {2, 1}, {false, false}},
     // Backwards ping-pong once: turns at frame 0, plays forwards and stops on the last frame.
-    {"backwards_pingpong", 3, 6, true, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
-     {1, 0, 0, 1, 2, 2}, {false, false, false, false, false, true}},
+    {"backwards_pingpong",
+     3,
+     6,
+     true,
+     {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
+     {1, 0, 0, 1, 2, 2},
+     {false, false, false, false, false, true}},
     // A single frame in once mode stops at the first step.
     {"single_frame", 1, 0, false, {0.1f}, {0}, {true}},
 };

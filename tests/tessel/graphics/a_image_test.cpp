@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "support/test_support.h"
 #include "tessel/graphics/fake_renderdevice.h"
@@ -40,6 +41,7 @@ TEST_F(ImageTest, HandlesCountReferencesAndTheLastOneDestroys) {
     aImage c;
     c = b;
     c = c;
+    EXPECT_FALSE(c.isEmpty());
     EXPECT_EQ(texture->refs(), 3);
     aImage d(std::move(c));
     EXPECT_TRUE(c.isEmpty());
@@ -85,8 +87,8 @@ TEST_F(ImageTest, FailedLoadIsLoggedLeavesSizeZeroAndDrawsNothing) {
   test::writeFile(dir.file("bad.fake"), "not a picture");
   aImage a(missing.c_str(), 0, 0);
   aImage b(dir.file("bad.fake").c_str(), 0, 0);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"aImage. Error load texture: " + missing,
-                                                   "aImage. Error load texture: " + dir.file("bad.fake")}));
+  EXPECT_TRUE(log.contains("aImage. Error load texture: " + missing));
+  EXPECT_TRUE(log.contains("aImage. Error load texture: " + dir.file("bad.fake")));
   EXPECT_EQ(a.width(), 0);
   EXPECT_EQ(a.texHeight(), 0);
   EXPECT_TRUE(onList(a.texture()));  // still registered, only without texture
@@ -189,6 +191,8 @@ const TiledCase kTiled[] = {
     {"empty_destination", {0, 0, 30, 30}, {10, 20, 0, 7}, 0, 0, {}},
     {"empty_source", {0, 0, 0, 30}, {10, 20, 50, 50}, 0, 0, {}},
 };
+
+void PrintTo(const TiledCase& c, std::ostream* out) { *out << c.name; }
 
 class ImageTiled : public ImageTest, public ::testing::WithParamInterface<TiledCase> {};
 

@@ -39,8 +39,7 @@ class FakeRenderDevice : public aRenderDevice {
   void setClip(const aRect&) override {}
   void setBlendMode(int) override {}
 
-  aTextureId createTexture(const void* fileData, std::size_t size, std::uint32_t format,
-                           aTextureInfo& info) override {
+  aTextureId createTexture(const void* fileData, std::size_t size, std::uint32_t format, aTextureInfo& info) override {
     const std::string text(static_cast<const char*>(fileData), size);
     int w = 0, h = 0;
     if (std::sscanf(text.c_str(), "FAKE %d %d", &w, &h) != 2 || w <= 0 || h <= 0) return 0;
