@@ -46,9 +46,7 @@ class aInputServer : public aSingleton<aInputServer> {
   const int* joyButtons() const { return m_joyButtons; }
   int getJoyButton(int button) const { return button >= 0 && button < 32 ? m_joyButtons[button] : 0; }
   const int* joyDirections() const { return m_joyDirections; }
-  int getJoyDirection(int direction) const {
-    return direction >= 0 && direction < 4 ? m_joyDirections[direction] : 0;
-  }
+  int getJoyDirection(int direction) const { return direction >= 0 && direction < 4 ? m_joyDirections[direction] : 0; }
   // Raw snapshots; the mouse one holds the movement of the last poll.
   const aMouseSnapshot& rawMouse() const { return m_rawMouse; }
   const aJoystickSnapshot& rawJoystick() const { return m_rawJoystick; }

@@ -334,7 +334,7 @@ TEST_F(InputTest, PlaybackReproducesARecordingFrameByFrame) {
   EXPECT_EQ(player.getLogMode(), aInputLog_Off);
   EXPECT_EQ(player.getKey(DIK_LCONTROL), 3);
   EXPECT_EQ(other.pointerX, recorded.back().x);  // playback moves the pointer
-  player.update();                                // the real devices again
+  player.update();                               // the real devices again
   EXPECT_EQ(player.getKey(DIK_ESCAPE), 2);
   EXPECT_EQ(ended, 1);
   server.reset();

@@ -6,9 +6,12 @@
 namespace {
 const char* name(aInputDevice device) {
   switch (device) {
-    case aInputDevice::Keyboard: return "keyboard";
-    case aInputDevice::Mouse: return "mouse";
-    case aInputDevice::Joystick: return "joystick";
+    case aInputDevice::Keyboard:
+      return "keyboard";
+    case aInputDevice::Mouse:
+      return "mouse";
+    case aInputDevice::Joystick:
+      return "joystick";
   }
   return "?";
 }

@@ -12,21 +12,28 @@ constexpr std::int32_t kWheelNotch = 120;
 
 aSdlWindowSystem* sdlWindowSystem() { return dynamic_cast<aSdlWindowSystem*>(&platform_windowSystem()); }
 
-SDL_Window* sdlWindow() {
-  return static_cast<SDL_Window*>(platform_windowSystem().nativeWindow());
-}
+SDL_Window* sdlWindow() { return static_cast<SDL_Window*>(platform_windowSystem().nativeWindow()); }
 
 std::uint32_t hatToPov(Uint8 hat) {
   switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return 0xFFFFFFFFu;
+    case SDL_HAT_UP:
+      return 0;
+    case SDL_HAT_RIGHTUP:
+      return 4500;
+    case SDL_HAT_RIGHT:
+      return 9000;
+    case SDL_HAT_RIGHTDOWN:
+      return 13500;
+    case SDL_HAT_DOWN:
+      return 18000;
+    case SDL_HAT_LEFTDOWN:
+      return 22500;
+    case SDL_HAT_LEFT:
+      return 27000;
+    case SDL_HAT_LEFTUP:
+      return 31500;
+    default:
+      return 0xFFFFFFFFu;
   }
 }
 }  // namespace
@@ -131,9 +138,12 @@ void aSdlInputDevices::release(aInputDevice device) {
 
 bool aSdlInputDevices::exists(aInputDevice device) const {
   switch (device) {
-    case aInputDevice::Keyboard: return m_keyboard;
-    case aInputDevice::Mouse: return m_mouse;
-    case aInputDevice::Joystick: return m_joystick != nullptr;
+    case aInputDevice::Keyboard:
+      return m_keyboard;
+    case aInputDevice::Mouse:
+      return m_mouse;
+    case aInputDevice::Joystick:
+      return m_joystick != nullptr;
   }
   return false;
 }
