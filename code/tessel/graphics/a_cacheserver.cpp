@@ -1,8 +1,8 @@
 // The image cache: colour JPEG + grey PNG mask merged into a PNG with DevIL.
 #include "tessel/graphics/a_cacheserver.h"
 #include <IL/il.h>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include "tessel/files/a_fileserver.h"
 #include "tessel/files/a_stringlist.h"
@@ -81,7 +81,9 @@ bool aCacheServer::processEntry(const CacheEntry& entry) {
 
   ilBindImage(m_images[0]);
   if (ilSave(IL_PNG, entry.output.c_str()) != IL_TRUE) {
-    std::remove(entry.output.c_str());
+    // A partly written file would be skipped as done on the next start; never remove a directory.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(entry.output, ec)) std::filesystem::remove(entry.output, ec);
     writeLog("aCacheManager. DevIL save error: %s", entry.output.c_str());
     return false;
   }
