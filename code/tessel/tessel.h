@@ -11,6 +11,7 @@
 #include "tessel/graphics/a_anim.h"
 #include "tessel/graphics/a_cacheserver.h"
 #include "tessel/graphics/a_frameset.h"
+#include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_image.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_picturedecoder.h"
