@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and runs them headless (not part of the tests):
-#   bash scripts/bench.sh [google-benchmark options]
+# Builds the benchmarks optimised, without sanitizers, and runs them headless; arguments go to
+# Google Benchmark (e.g. --benchmark_filter=Sprites).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
-cmake --build "$build" --target tessel_bench -j "$(nproc)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=OFF -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
+cmake --build "$build" -j 8 --target tessel_bench
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-"$build/bench/tessel_bench" "$@"
+# Without arguments: five repetitions of every case, medians and spread only.
+if [ $# -eq 0 ]; then set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
+exec "$build/benchmarks/tessel_bench" "$@"
