@@ -150,6 +150,14 @@ TEST_F(SpritePaths, FastPathsGiveTheGeneralPathsPixels) {
       {"scaled down", scaledDown},
       {"uneven scale", uneven},
       {"part of the picture", part},
+      {"source past the picture",
+       [&] {
+         aSpriteDraw s = sprite(id, 40, 40, 0xFFFFFFFF);
+         s.srcX = 20;
+         s.srcY = -5;
+         s.scaleX = 2;
+         return s;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,6 +323,14 @@ TEST_F(RenderFixture, IndexedTrianglesWithVertexColours) {
   m_device.drawIndexedTriangles(0, green, 4, indices, 6);
   m_device.setBlendMode(0);
   EXPECT_TRUE(near(pixel(120, 101), 0xFFFFFF00, 6));
+
+  // Texture coordinates past the picture are held at its edge.
+  aVertex wide[4];
+  for (int i = 0; i < 4; ++i) wide[i] = quad[i], wide[i].diffuse = 0xFF0000FF, wide[i].u = wide[i].u * 3 - 1;
+  m_device.clear(0xFF000000);
+  m_device.drawIndexedTriangles(id, wide, 4, indices, 6);
+  EXPECT_TRUE(near(pixel(101, 120), 0xFF0000FF, 6));
+  EXPECT_TRUE(near(pixel(138, 120), 0xFF0000FF, 6));
 
   // An index past the vertices draws nothing.
   m_device.clear(0xFF000000);
