@@ -414,6 +414,17 @@ TEST_F(RenderFixture, ReleasedIdsAreReusedAndDrawNothing) {
   m_device.releaseTexture(b);
   m_device.releaseTexture(b);  // twice: harmless
   m_device.releaseTexture(12345);
+
+  // After the device is destroyed and made again, an id held from before names nothing.
+  const aTextureId old = texture(test::quadrantPicture(), 30, 30);
+  m_device.destroy();
+  ASSERT_TRUE(m_device.create(m_ws.nativeWindow(), m_params));
+  const aTextureId fresh = texture(test::quadrantPicture(), 30, 30);
+  EXPECT_NE(fresh, old);
+  m_device.releaseTexture(old);
+  m_device.clear(0xFF000000);
+  m_device.drawSprite(sprite(fresh, 0, 0));
+  EXPECT_EQ(pixel(5, 5), 0xFFFF0000u);
 }
 
 TEST(SdlRenderDeviceModes, LetterboxModesAreOffered) {

@@ -190,8 +190,9 @@ void aSdlRenderDevice::destroy() {
   dropRenderer();
   if (m_font) TTF_CloseFont(m_font);
   m_font = nullptr;
-  m_textures.clear();
-  m_free.clear();
+  // Ids still held elsewhere stay dead rather than naming a later texture; freed ones are reused.
+  for (auto& t : m_textures)
+    if (t.used) t = Texture{};
   m_window = nullptr;
   m_clipping = false;
 }
