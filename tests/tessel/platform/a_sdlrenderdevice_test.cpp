@@ -445,6 +445,15 @@ TEST(SdlRenderDeviceModes, LetterboxModesAreOffered) {
   aDeviceCaps caps;
   EXPECT_TRUE(device.getCaps(caps));
   EXPECT_FALSE(device.create(nullptr, {}));  // no window
+  EXPECT_EQ(device.testCooperativeLevel(), aCooperativeLevel::Lost);
+  // Zero settings fail; the device stays lost (no reset every frame) until good ones come.
+  aPresentParams zero;
+  zero.width = zero.height = 0;
+  EXPECT_FALSE(device.create(ws.nativeWindow(), zero));
+  EXPECT_EQ(device.testCooperativeLevel(), aCooperativeLevel::Lost);
+  EXPECT_TRUE(device.reset(aPresentParams{}));
+  EXPECT_EQ(device.testCooperativeLevel(), aCooperativeLevel::Ok);
+  device.destroy();
 }
 
 }  // namespace

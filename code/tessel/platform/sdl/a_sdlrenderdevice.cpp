@@ -122,14 +122,14 @@ bool aSdlRenderDevice::create(void* nativeWindow, const aPresentParams& params) 
   destroy();
   m_window = static_cast<SDL_Window*>(nativeWindow);
   m_params = params;
-  if (!m_window || params.width <= 0 || params.height <= 0) return false;
+  if (!m_window) return false;
+  SDL_AddEventWatch(&aSdlRenderDevice::eventWatch, this);
+  m_watching = true;
   if (!m_ttfInit) m_ttfInit = TTF_Init() == 0;
-  if (!buildRenderer()) {
+  if (params.width <= 0 || params.height <= 0 || !buildRenderer()) {
     dropRenderer();
     return false;
   }
-  SDL_AddEventWatch(&aSdlRenderDevice::eventWatch, this);
-  m_watching = true;
   return true;
 }
 
@@ -199,7 +199,9 @@ void aSdlRenderDevice::destroy() {
 
 aCooperativeLevel aSdlRenderDevice::testCooperativeLevel() {
   if (!m_window) return aCooperativeLevel::Lost;
-  if (!m_renderer || m_deviceReset || m_targetsReset) return aCooperativeLevel::NotReset;
+  if (m_deviceReset || m_targetsReset) return aCooperativeLevel::NotReset;
+  // Never made (a failed create): lost until a reset with new settings succeeds.
+  if (!m_renderer) return aCooperativeLevel::Lost;
   return aCooperativeLevel::Ok;
 }
 
