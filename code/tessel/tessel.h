@@ -1,6 +1,20 @@
 // Every engine header.
 #pragma once
 
+#include "tessel/files/a_file.h"
+#include "tessel/files/a_filedata.h"
+#include "tessel/files/a_fileserver.h"
+#include "tessel/files/a_localeserver.h"
+#include "tessel/files/a_optionsfile.h"
+#include "tessel/files/a_stringlist.h"
+#include "tessel/files/a_zip.h"
+#include "tessel/graphics/a_anim.h"
+#include "tessel/graphics/a_cacheserver.h"
+#include "tessel/graphics/a_frameset.h"
+#include "tessel/graphics/a_image.h"
+#include "tessel/graphics/a_imagemanager.h"
+#include "tessel/graphics/a_rect16.h"
+#include "tessel/graphics/a_texture.h"
 #include "tessel/platform/a_windowsystem.h"
 #include "tessel/shell/a_entry.h"
 #include "tessel/shell/a_exception.h"

@@ -1,6 +1,9 @@
 // One registered instance per server class: the constructor registers it, the destructor clears it.
 #pragma once
 
+#include <cstdio>
+#include <source_location>
+
 #include "tessel/shell/a_log.h"
 
 template <class T>
@@ -16,11 +19,31 @@ class aSingleton {
     A_CHECK_TEXT(s_instance == nullptr, "aSingleton::aSingleton", "Singleton==0");
     s_instance = static_cast<T*>(this);
   }
+  // A server naming itself: its assertion lines read "aName::aName" / "aName::~aName", and the
+  // construction line points at the server's own constructor.
+  explicit aSingleton(const char* className, std::source_location where = std::source_location::current())
+      : m_className(className) {
+    if (s_instance != nullptr) {
+      char function[128];
+      std::snprintf(function, sizeof function, "%s::%s", className, className);
+      writeLog("%s: %s %s", function, "Singleton==0", sourceLocation(where.file_name(), where.line()));
+    }
+    s_instance = static_cast<T*>(this);
+  }
   ~aSingleton() {
-    A_CHECK_TEXT(s_instance != nullptr, "aSingleton::~aSingleton", "Singleton");
+    if (m_className) {
+      if (s_instance == nullptr) {
+        char function[128];
+        std::snprintf(function, sizeof function, "%s::~%s", m_className, m_className);
+        writeLog("%s: %s %s", function, "Singleton", sourceLocation(__FILE__, __LINE__));
+      }
+    } else {
+      A_CHECK_TEXT(s_instance != nullptr, "aSingleton::~aSingleton", "Singleton");
+    }
     if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
   }
 
  private:
   static inline T* s_instance = nullptr;
+  const char* m_className = nullptr;
 };

@@ -1,0 +1,40 @@
+// Named roots for paths ("gamedata:config/main.ini") and the whole-file helpers every reader uses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tessel/shell/a_singleton.h"
+
+class aFileServer : public aSingleton<aFileServer> {
+ public:
+  // Registers itself and assigns the home directory to the root "home".
+  aFileServer();
+  ~aFileServer();
+
+  // Defines or redefines a root; the path is resolved now, against the assigns that exist.
+  void assign(const char* name, const char* path);
+  // The platform path for a root-prefixed path; anything else comes back unchanged.
+  std::string resolvePath(const char* path) const;
+  // As resolvePath; also gives the length of the leading directory the archive search must not
+  // climb above (the home directory, or the directory the root was assigned to), or -1 when the
+  // path may not be searched for archives at all.
+  std::string resolvePath(const char* path, long* searchBound) const;
+
+ private:
+  std::vector<std::string> m_names;
+  std::vector<std::string> m_paths;
+};
+
+// Resolves through the file server when one exists; the path unchanged otherwise.
+std::string file_resolve(const char* path);
+// The whole file in a buffer from malloc (the caller frees it), exactly its bytes, no terminator.
+// Null with size 0 on a missing or empty file.
+unsigned char* file_readFullAndMalloc(const char* path, unsigned* size = nullptr);
+// True when the file can be opened for reading, as a plain file or as an archive member.
+bool file_exists(const char* path);
+// Replaces the plain file with count bytes; the old file stays whole when writing fails.
+// Directories are not created.
+bool file_writeFull(const char* path, const void* data, unsigned count);
+// The resolved path up to and including its last "/" or "\"; empty when it has neither.
+std::string file_getDir(const char* path);
