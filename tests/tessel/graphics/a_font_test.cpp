@@ -30,8 +30,10 @@ struct FontFixture : ::testing::Test {
 
 TEST_F(FontFixture, ReadsGeneralAndChars) {
   test::LogCapture log;
-  aFont font(write("image = glyphs.png 0565 1555\nsize = 1.5\nheight = 20\ntracking = -1\n",
-                   "32 = 0 0 8\n65 = 8 0 11\n255 = 30 40 9\n256 = 1 1 1\n-1 = 2 2 2\n1000000000000 = 3 3 3\n"));
+  const std::string path =
+      write("image = glyphs.png 0565 1555\nsize = 1.5\nheight = 20\ntracking = -1\n",
+            "32 = 0 0 8\n65 = 8 0 11\n255 = 30 40 9\n256 = 1 1 1\n-1 = 2 2 2\n1000000000000 = 3 3 3\n");
+  aFont font(path.c_str());
   EXPECT_EQ(font.getFormat16(), aFormat_R5G6B5);  // 0565 is octal 373
   EXPECT_EQ(font.getFormat32(), aFormat_A1R5G5B5);
   EXPECT_FLOAT_EQ(font.getScale(), 1.5f);
@@ -73,7 +75,7 @@ TEST_F(FontFixture, UnknownFormatCodeIsLoggedAndThePictureStillLoads) {
 
 TEST_F(FontFixture, MissingSizeAndHeightDrawNothingVisible) {
   test::LogCapture log;
-  aFont font(write("image = glyphs.png 4444 8888\n", "65 = 0 0 10\n"));
+  aFont font(write("image = glyphs.png 4444 8888\n", "65 = 0 0 10\n").c_str());
   EXPECT_FLOAT_EQ(font.getScale(), 0);
   EXPECT_EQ(font.getHeight(), 0);
   EXPECT_TRUE(log.contains("aOptionsFile. Cannot find key: [general].size"));
@@ -100,7 +102,7 @@ TEST_F(FontFixture, MeasureAbAndCharactersWithoutGlyph) {
 }
 
 TEST_F(FontFixture, NegativeTrackingOverGlyphlessTextMeasuresZero) {
-  aFont font(write("image = glyphs.png 4444 8888\nsize = 1\nheight = 10\ntracking = -3\n", "65 = 0 0 10\n"));
+  aFont font(write("image = glyphs.png 4444 8888\nsize = 1\nheight = 10\ntracking = -3\n", "65 = 0 0 10\n").c_str());
   EXPECT_FLOAT_EQ(font.measure("??").x, 0);
   EXPECT_FLOAT_EQ(font.measure("A?").x, 4);
 }

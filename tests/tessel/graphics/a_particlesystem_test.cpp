@@ -437,7 +437,7 @@ TEST(aParticleSystem, CopyTakesParametersOnly) {
   p.fps = 25;
   aParticleSystem s(p);
   s.startAt(5, 6);
-  s.update(0.5f);
+  for (int i = 0; i < 10; ++i) s.update(0.04f);
   ASSERT_GT(s.getLiveCount(), 0);
   aParticleSystem copy(s);
   EXPECT_EQ(copy.getParams().maxParticles, 30);
