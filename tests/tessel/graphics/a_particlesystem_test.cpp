@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/draw_recorder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -466,3 +467,124 @@ TEST(aParticleSystem, ZeroLifeParticlesDieWithoutBadNumbers) {
 }
 
 }  // namespace
+
+// Drawing through a recording render device.
+struct ParticleDraw : ::testing::Test {
+  test::TempDir dir;
+  test::DrawRecorder device{256, 128, 250, 120};
+  aImage image;
+  void SetUp() override {
+    test::writeFile(dir.file("spark.png"), "picture");
+    image.create(dir.file("spark.png").c_str(), 0, 0);
+  }
+};
+
+TEST_F(ParticleDraw, TextureCoordinatesFromTheTextureSize) {
+  aParticleSystem s(burst(1, 1));
+  s.setTexture(&image, nullptr);  // the whole picture: 250 × 120 of 256 × 128
+  s.startAt(0, 0);
+  s.draw();
+  ASSERT_EQ(device.triangles.size(), 1u);
+  const auto& v = device.triangles[0].vertices;
+  ASSERT_EQ(v.size(), 4u);
+  const float u1 = 250 / 256.0f, v1 = 120 / 128.0f;
+  const float expectU[4] = {0, u1, 0, u1}, expectV[4] = {0, 0, v1, v1};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(v[k].u, expectU[k]) << k;
+    EXPECT_FLOAT_EQ(v[k].v, expectV[k]) << k;
+  }
+
+  const Rect16 part{16, 32, 64, 32};
+  s.setTexture(&image, &part);
+  device.triangles.clear();
+  s.draw();
+  ASSERT_EQ(device.triangles.size(), 1u);
+  const auto& w = device.triangles[0].vertices;
+  EXPECT_FLOAT_EQ(w[0].u, 16 / 256.0f);
+  EXPECT_FLOAT_EQ(w[0].v, 32 / 128.0f);
+  EXPECT_FLOAT_EQ(w[3].u, 80 / 256.0f);
+  EXPECT_FLOAT_EQ(w[3].v, 64 / 128.0f);
+  EXPECT_EQ(device.texturesAlive, 1);  // one picture, shared by handle
+}
+
+TEST_F(ParticleDraw, NothingWithoutTextureOrParticles) {
+  aParticleSystem s(burst(5, 5));
+  s.startAt(0, 0);
+  s.draw();  // no texture
+  s.setTexture(&image);
+  s.reset();
+  s.draw();  // no particle
+  s.setTexture(nullptr);
+  s.start();
+  s.draw();
+  EXPECT_TRUE(device.triangles.empty());
+  EXPECT_TRUE(device.blendModes.empty());
+}
+
+TEST_F(ParticleDraw, OneIndexedListWithCornersColoursAndBlendMode) {
+  aParticleParams p = burst(3, 10);
+  p.emitterType = 1;
+  p.blendMode = 1;
+  p.size = {2, 2, 0};
+  p.colourStart = {1, 0.5f, -0.25f, 1.5f};
+  p.colourEnd = p.colourStart;
+  aParticleSystem s(p);
+  const Rect16 rect{0, 0, 64, 32};
+  s.setTexture(&image, &rect);
+  s.startAt(10, 20);
+  s.draw();
+  ASSERT_EQ(device.triangles.size(), 1u);
+  const auto& t = device.triangles[0];
+  EXPECT_EQ(t.texture, image.texture()->texture());
+  EXPECT_EQ(t.blendMode, 1);       // drawn additively
+  EXPECT_EQ(device.blendMode, 0);  // and the previous mode is back
+  ASSERT_EQ(t.vertices.size(), 12u);
+  ASSERT_EQ(t.indices.size(), 18u);
+  const std::uint16_t quad[6] = {0, 1, 2, 1, 2, 3};
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(t.indices[i], quad[i % 6] + 4 * (i / 6)) << i;
+  // Size 2 scales the 64 × 32 square about the particle; no rotation.
+  const float ex[4] = {10 - 64, 10 + 64, 10 - 64, 10 + 64}, ey[4] = {20 - 32, 20 - 32, 20 + 32, 20 + 32};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(t.vertices[k].x, ex[k]) << k;
+    EXPECT_FLOAT_EQ(t.vertices[k].y, ey[k]) << k;
+    EXPECT_FLOAT_EQ(t.vertices[k].z, 0);
+    EXPECT_FLOAT_EQ(t.vertices[k].rhw, 1);
+    // Above 1 gives 255, below 0 gives 0, 0.5 rounds to 128.
+    EXPECT_EQ(t.vertices[k].diffuse, 0xFFFF8000u) << k;
+  }
+}
+
+TEST_F(ParticleDraw, RotationTurnsTheCorners) {
+  aParticleParams p = burst(1, 1);
+  p.emitterType = 1;
+  p.size = {1, 1, 0};
+  p.spin = {1.5707963f, 1.5707963f, 0};
+  p.colourStart = {1, 1, 1, 1};
+  aParticleSystem s(p);
+  const Rect16 rect{0, 0, 20, 10};
+  s.setTexture(&image, &rect);
+  s.startAt(100, 100);
+  s.draw();
+  ASSERT_EQ(device.triangles.size(), 1u);
+  const auto& v = device.triangles[0].vertices;
+  // (ox, oy) → (−oy, ox) for a quarter turn: the top-left corner (−10, −5) goes to (5, −10).
+  EXPECT_NEAR(v[0].x, 105, 1e-4f);
+  EXPECT_NEAR(v[0].y, 90, 1e-4f);
+  EXPECT_NEAR(v[3].x, 95, 1e-4f);
+  EXPECT_NEAR(v[3].y, 110, 1e-4f);
+  EXPECT_EQ(v[0].diffuse, 0xFFFFFFFFu);
+}
+
+TEST_F(ParticleDraw, CopyKeepsTheTexture) {
+  aParticleParams p = burst(2, 2);
+  p.size = {1, 1, 0};
+  aParticleSystem s(p);
+  const Rect16 rect{8, 8, 16, 16};
+  s.setTexture(&image, &rect);
+  aParticleSystem copy(s);
+  copy.startAt(0, 0);
+  copy.draw();
+  ASSERT_EQ(device.triangles.size(), 1u);
+  EXPECT_FLOAT_EQ(device.triangles[0].vertices[1].u, 24 / 256.0f);
+  EXPECT_FLOAT_EQ(device.triangles[0].vertices[0].x, -8);
+}
