@@ -219,6 +219,13 @@ int main(int argc, char** argv) {
   const int originX = pad + std::max(0, -o.shadowX);  // pen origin inside the cell
   const int baseline = pad + std::max(0, -o.shadowY) + ascender;
 
+  // The gradient runs from the capital height down to the baseline, where most ink lies;
+  // above and below it the end colours continue.
+  int capTop = baseline - ascender;
+  if (FT_Load_Char(face, 'H', FT_LOAD_DEFAULT) == 0 && face->glyph->metrics.horiBearingY > 0)
+    capTop = baseline - int(std::lround(face->glyph->metrics.horiBearingY / 64.0));
+  const float gradientSpan = float(std::max(1, baseline - 1 - capTop));
+
   std::vector<Glyph> glyphs;
   for (int code = 32; code <= 255; ++code) {
     if (code >= 127 && code < 160) continue;  // controls in Latin-1
@@ -257,7 +264,7 @@ int main(int argc, char** argv) {
 
     g.pixels.assign(std::size_t(w) * h, 0);
     for (int y = 0; y < h; ++y) {
-      const float t = h > 1 ? float(y) / float(h - 1) : 0.0f;
+      const float t = std::clamp(float(y - capTop) / gradientSpan, 0.0f, 1.0f);
       const std::uint32_t fill = lerpColour(o.top, o.bottom, t);
       for (int x = 0; x < w; ++x) {
         Rgba c{0, 0, 0, 0};
