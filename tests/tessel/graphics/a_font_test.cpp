@@ -116,6 +116,8 @@ struct PrintCase {
   std::vector<std::pair<float, float>> at;  // top-left of every glyph drawn
 };
 
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
+
 class FontPrint : public FontFixture, public ::testing::WithParamInterface<PrintCase> {};
 
 TEST_P(FontPrint, PlacesGlyphs) {

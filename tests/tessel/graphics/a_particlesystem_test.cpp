@@ -118,6 +118,8 @@ struct ReadCase {
   bool spreadRelative;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class aParticleSystemReadCases : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(aParticleSystemReadCases, Reads) {
