@@ -194,6 +194,19 @@ TEST_F(CacheServerTest, RefusesPicturesThatFailTheHeaderCheckOrHaveTheWrongType)
   EXPECT_FALSE(std::filesystem::exists(image("b.png")));
 }
 
+TEST_F(CacheServerTest, FailedSaveOverADirectoryLeavesTheDirectory) {
+  writeJpeg(image("c.jpg"), 8, 8);
+  writeGreyPng(image("m.png"), 8, 8);
+  std::filesystem::create_directories(image("out.png"));
+  test::writeFile(image("cache.txt"), "out.png c.jpg m.png\n");
+  test::LogCapture log;
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  EXPECT_FALSE(cache.process());
+  EXPECT_TRUE(log.contains("aCacheManager. DevIL save error: " + image("out.png")));
+  EXPECT_TRUE(std::filesystem::is_directory(image("out.png")));
+}
+
 TEST_F(CacheServerTest, IncompleteListLinesAreSkipped) {
   test::writeFile(image("cache.txt"), "one two\n   \nout.png c.jpg m.png extra\n");
   test::LogCapture log;
