@@ -30,13 +30,14 @@ class DrawRecorder : public aRenderDevice {
   std::vector<int> blendModes;  // every setBlendMode call
   int blendMode = 0;
   int texturesAlive = 0;
+  aCooperativeLevel level = aCooperativeLevel::Ok;
 
   bool getDesktopMode(aDisplayMode&) override { return false; }
   std::vector<aDisplayMode> enumerateModes() override { return {}; }
   bool getCaps(aDeviceCaps&) override { return false; }
   bool create(void*, const aPresentParams&) override { return true; }
   void destroy() override {}
-  aCooperativeLevel testCooperativeLevel() override { return aCooperativeLevel::Ok; }
+  aCooperativeLevel testCooperativeLevel() override { return level; }
   bool reset(const aPresentParams&) override { return true; }
   bool clear(std::uint32_t) override { return true; }
   bool beginScene() override { return true; }

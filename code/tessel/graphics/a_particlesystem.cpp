@@ -8,6 +8,8 @@
 #include <string>
 
 #include "tessel/files/a_stringlist.h"
+#include "tessel/graphics/a_graphserver.h"
+#include "tessel/graphics/a_graphstate.h"
 #include "tessel/shell/a_log.h"
 
 namespace {
@@ -354,7 +356,7 @@ std::vector<aParticle> aParticleSystem::getParticles() const {
 
 void aParticleSystem::draw() {
   const aTexture* texture = m_texture.texture();
-  if (!texture || texture->texture() == 0 || m_liveCount == 0) return;
+  if (!texture || texture->texture() == 0 || m_liveCount == 0 || graphstate_suspended()) return;
   const float hw = m_rect.width * 0.5f, hh = m_rect.height * 0.5f;
   static const float cornerX[4] = {-1, 1, -1, 1};
   static const float cornerY[4] = {-1, -1, 1, 1};
@@ -374,9 +376,18 @@ void aParticleSystem::draw() {
     }
   }
 
-  const int previous = 0;  // until the graphics server keeps the mode
-  platform_renderDevice().setBlendMode(m_params.blendMode == 1 ? 1 : 0);
+  // The graphics server keeps the blend mode; without one (tools, tests) the device is told.
+  aGraphServer* server = aGraphServer::getSingleton();
+  const int mode = m_params.blendMode == 1 ? 1 : 0;
+  const int previous = server ? server->getBlendMode() : 0;
+  if (server)
+    server->setBlendMode(mode);
+  else
+    platform_renderDevice().setBlendMode(mode);
   platform_renderDevice().drawIndexedTriangles(texture->texture(), m_vertices.data(), m_liveCount * 4, m_indices.data(),
                                                m_liveCount * 6);
-  platform_renderDevice().setBlendMode(previous);
+  if (server)
+    server->setBlendMode(previous);
+  else
+    platform_renderDevice().setBlendMode(previous);
 }

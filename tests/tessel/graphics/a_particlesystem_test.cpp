@@ -8,6 +8,8 @@
 
 #include "support/draw_recorder.h"
 #include "support/test_support.h"
+#include "tessel/graphics/a_graphserver.h"
+#include "tessel/platform/null/a_nullwindowsystem.h"
 
 namespace {
 
@@ -589,4 +591,43 @@ TEST_F(ParticleDraw, CopyKeepsTheTexture) {
   ASSERT_EQ(device.triangles.size(), 1u);
   EXPECT_FLOAT_EQ(device.triangles[0].vertices[1].u, 24 / 256.0f);
   EXPECT_FLOAT_EQ(device.triangles[0].vertices[0].x, -8);
+}
+
+// Under the graphics server: its blend mode is switched for the draw and put back.
+TEST_F(ParticleDraw, GraphicsServerBlendModeIsRestored) {
+  aNullWindowSystem windows;
+  platform_setWindowSystem(&windows);
+  {
+    aGraphServer server(800, 600, false, true);
+    aParticleParams p = burst(4, 4);
+    p.size = {1, 1, 0};
+    struct Case {
+      int systemMode, serverMode, drawnWith;
+    } cases[] = {{1, 0, 1}, {0, 1, 0}, {7, 1, 0}, {1, 1, 1}};
+    for (const Case& c : cases) {
+      p.blendMode = c.systemMode;
+      aParticleSystem s(p);
+      s.setTexture(&image);
+      s.startAt(10, 10);
+      server.beginFrame();
+      server.setBlendMode(c.serverMode);
+      device.triangles.clear();
+      s.draw();
+      ASSERT_EQ(device.triangles.size(), 1u);
+      EXPECT_EQ(device.triangles[0].blendMode, c.drawnWith) << c.systemMode << " over " << c.serverMode;
+      EXPECT_EQ(server.getBlendMode(), c.serverMode);
+      EXPECT_EQ(device.blendMode, c.serverMode);
+      server.endFrame();
+    }
+    // A lost device suspends drawing.
+    aParticleSystem s(p);
+    s.setTexture(&image);
+    s.startAt(10, 10);
+    device.level = aCooperativeLevel::Lost;
+    server.beginFrame();
+    device.triangles.clear();
+    s.draw();
+    EXPECT_TRUE(device.triangles.empty());
+  }
+  platform_setWindowSystem(nullptr);
 }
