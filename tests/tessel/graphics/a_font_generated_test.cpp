@@ -185,6 +185,22 @@ TEST(Fontgen, RefusesBadArguments) {
   EXPECT_EQ(runFontgen("--font " + kSans + " --size 12 --out " + dir.file("no/such/dir/x")), 1);
 }
 
+// The fonts the build made for the game: each one loads, with its picture and its glyphs.
+TEST(GameFonts, MadeByTheBuild) {
+  test::DrawRecorder device;
+  for (const char* name : {"menu", "title", "hud", "text", "small"}) {
+    const std::string path = std::string(KORVANE_FONT_DIR) + "/" + name + ".fnt";
+    test::LogCapture log;
+    aFont font(path.c_str());
+    EXPECT_TRUE(log.lines().empty()) << name;
+    EXPECT_FALSE(font.getImage().isEmpty()) << name;
+    EXPECT_GT(font.getHeight(), 10) << name;
+    EXPECT_FLOAT_EQ(font.getScale(), 1) << name;
+    for (unsigned char c : std::string("AZaz09 !?")) EXPECT_GT(font.getGlyph(c).width, 0) << name << " " << c;
+    EXPECT_GT(font.measure("SCORE 000000").x, 50) << name;
+  }
+}
+
 }  // namespace
 
 #endif
