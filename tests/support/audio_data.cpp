@@ -20,7 +20,8 @@ void put32(std::string& s, std::uint32_t v) {
   put16(s, v >> 16);
 }
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
 }
 }  // namespace
 
@@ -59,21 +60,17 @@ std::string encodeWith(const std::string& commandTemplate, const std::string& wa
   return readFile(out);
 }
 
-std::string makeOgg(double seconds) {
-  return encodeWith("oggenc -Q -o %out %in", makeWav(seconds, 44100, 2));
-}
+std::string makeOgg(double seconds) { return encodeWith("oggenc -Q -o %out %in", makeWav(seconds, 44100, 2)); }
 
-std::string makeMp3(double seconds) {
-  return encodeWith("lame --quiet -b 128 %in %out", makeWav(seconds, 44100, 2));
-}
+std::string makeMp3(double seconds) { return encodeWith("lame --quiet -b 128 %in %out", makeWav(seconds, 44100, 2)); }
 
 std::string makeMp2(double seconds) { return encodeWith("twolame --quiet %in %out", makeWav(seconds, 44100, 2)); }
 
 int peakOfS16(const std::string& pcm) {
   int peak = 0;
   for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
-    const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(pcm[i]) |
-                                             static_cast<unsigned char>(pcm[i + 1]) << 8);
+    const auto v =
+        static_cast<std::int16_t>(static_cast<unsigned char>(pcm[i]) | static_cast<unsigned char>(pcm[i + 1]) << 8);
     peak = std::max(peak, std::abs(static_cast<int>(v)));
   }
   return peak;

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "tessel/audio/a_music.h"
-#include "tessel/shell/a_messagepump.h"
 #include "tessel/audio/audio_fixture.h"
+#include "tessel/shell/a_messagepump.h"
 
 namespace {
 
@@ -238,17 +238,13 @@ TEST_P(Extensions, AreCheckedLowerCased) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, Extensions,
-                         ::testing::Values(ExtensionCase{"gamedata:music/a.ogg", true},
-                                           ExtensionCase{"gamedata:music/a.OGG", true},
-                                           ExtensionCase{"gamedata:music/a.Wav", true},
-                                           ExtensionCase{"gamedata:music/a.mp1", true},
-                                           ExtensionCase{"gamedata:music/a.mp2", true},
-                                           ExtensionCase{"gamedata:music/a.mp3", true},
-                                           ExtensionCase{"gamedata:music/a.flac", false},
-                                           ExtensionCase{"gamedata:music/a.ogg.txt", false},
-                                           ExtensionCase{"gamedata:music.d/none", false},
-                                           ExtensionCase{"gamedata:music/a.", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Audio, Extensions,
+    ::testing::Values(ExtensionCase{"gamedata:music/a.ogg", true}, ExtensionCase{"gamedata:music/a.OGG", true},
+                      ExtensionCase{"gamedata:music/a.Wav", true}, ExtensionCase{"gamedata:music/a.mp1", true},
+                      ExtensionCase{"gamedata:music/a.mp2", true}, ExtensionCase{"gamedata:music/a.mp3", true},
+                      ExtensionCase{"gamedata:music/a.flac", false}, ExtensionCase{"gamedata:music/a.ogg.txt", false},
+                      ExtensionCase{"gamedata:music.d/none", false}, ExtensionCase{"gamedata:music/a.", false}));
 
 TEST(AudioData, IsRecognisedByItsFirstBytes) {
   struct Case {
