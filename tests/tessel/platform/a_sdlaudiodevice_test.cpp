@@ -81,14 +81,15 @@ class DiskAudio : public test::HomeFixture {
 struct Format {
   const char* name;
   std::function<std::string()> make;
-  bool sampleDecodes;  // SDL2_mixer decodes it as a whole sample here
 };
 
+void PrintTo(const Format& format, std::ostream* os) { *os << format.name; }
+
 std::vector<Format> formats() {
-  return {{"wav", [] { return test::makeWav(0.4); }, true},
-          {"ogg", [] { return test::makeOgg(0.4); }, true},
-          {"mp3", [] { return test::makeMp3(0.4); }, true},
-          {"mp2", [] { return test::makeMp2(0.4); }, true}};
+  return {{"wav", [] { return test::makeWav(0.4); }},
+          {"ogg", [] { return test::makeOgg(0.4); }},
+          {"mp3", [] { return test::makeMp3(0.4); }},
+          {"mp2", [] { return test::makeMp2(0.4); }}};
 }
 
 class DiskAudioFormats : public DiskAudio, public ::testing::WithParamInterface<Format> {};
@@ -113,10 +114,6 @@ TEST_P(DiskAudioFormats, SampleIsDecodedAndHeard) {
   if (data.empty()) GTEST_SKIP() << "no encoder for " << GetParam().name;
   ASSERT_TRUE(device.open(44100)) << SDL_GetError();
   const aAudioHandle sample = device.loadSample(data.data(), static_cast<unsigned>(data.size()), 32);
-  if (!GetParam().sampleDecodes) {
-    EXPECT_EQ(sample, 0u);
-    return;
-  }
   ASSERT_NE(sample, 0u) << Mix_GetError();
   const aAudioHandle channel = device.playSample(sample, 100);
   ASSERT_NE(channel, 0u);
