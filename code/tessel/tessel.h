@@ -1,6 +1,9 @@
 // Every engine header.
 #pragma once
 
+#include "tessel/audio/a_music.h"
+#include "tessel/audio/a_sound.h"
+#include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_file.h"
 #include "tessel/files/a_filedata.h"
 #include "tessel/files/a_fileserver.h"
@@ -8,6 +11,10 @@
 #include "tessel/files/a_optionsfile.h"
 #include "tessel/files/a_stringlist.h"
 #include "tessel/files/a_zip.h"
+#include "tessel/input/a_inputserver.h"
+#include "tessel/input/a_keys.h"
+#include "tessel/platform/a_audiodevice.h"
+#include "tessel/platform/a_inputdevices.h"
 #include "tessel/platform/a_windowsystem.h"
 #include "tessel/shell/a_entry.h"
 #include "tessel/shell/a_exception.h"
