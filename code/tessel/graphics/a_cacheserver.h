@@ -1,0 +1,44 @@
+// Prepares pictures with transparency once per installation: a colour JPEG and a grey PNG mask
+// merged into a PNG on disk, which the image registry then loads like any other picture.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tessel/shell/a_singleton.h"
+
+class aCacheServer : public aSingleton<aCacheServer> {
+ public:
+  using ProgressCallback = std::function<void(int)>;
+
+  struct CacheEntry {
+    std::string output;  // a real file path
+    std::string colour;  // root-prefixed
+    std::string mask;    // root-prefixed
+  };
+
+  aCacheServer();
+  ~aCacheServer();
+
+  // Reads "output colour mask" lines from the list file; paths are built on root
+  // ("gamedata:images").
+  void readList(const char* listFile, const char* root);
+  // Builds every entry whose output does not exist yet; true when none failed. The entry list
+  // is emptied afterwards.
+  bool process();
+  // Receives the running count of handled entries, skipped ones included.
+  void setProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
+
+  const std::vector<CacheEntry>& entries() const { return m_entries; }
+
+ private:
+  bool processEntry(const CacheEntry& entry);
+  // Reads the file, checks its header and decodes it into the bound image with the given type.
+  bool loadPicture(const char* path, unsigned type);
+
+  unsigned m_images[2] = {0, 0};
+  std::vector<CacheEntry> m_entries;
+  ProgressCallback m_progress = nullptr;
+};
