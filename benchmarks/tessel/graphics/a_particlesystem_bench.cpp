@@ -1,6 +1,6 @@
 // A 1000-particle system per frame: its update, and its draw against the same quads handed
 // straight to SDL_RenderGeometry.
-//   build/release/benchmarks/tessel_bench --benchmark_filter="Particle|Raw"
+//   build/release/benchmarks/tessel_bench --benchmark_filter="Particle|RawRenderGeometry"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
