@@ -1,0 +1,19 @@
+// Selection of the process-wide render device.
+#include "tessel/platform/a_renderdevice.h"
+
+#include <memory>
+
+#include "tessel/platform/null/a_nullrenderdevice.h"
+
+namespace {
+aRenderDevice* g_installed = nullptr;
+std::unique_ptr<aRenderDevice> g_default;
+}  // namespace
+
+aRenderDevice& platform_renderDevice() {
+  if (g_installed) return *g_installed;
+  if (!g_default) g_default = std::make_unique<aNullRenderDevice>();
+  return *g_default;
+}
+
+void platform_setRenderDevice(aRenderDevice* device) { g_installed = device; }
