@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-class aCacheServer {
+#include "tessel/shell/a_singleton.h"
+
+class aCacheServer : public aSingleton<aCacheServer> {
  public:
   using ProgressCallback = std::function<void(int)>;
 
@@ -19,9 +21,6 @@ class aCacheServer {
 
   aCacheServer();
   ~aCacheServer();
-  aCacheServer(const aCacheServer&) = delete;
-  aCacheServer& operator=(const aCacheServer&) = delete;
-  static aCacheServer* getSingleton();
 
   // Reads "output colour mask" lines from the list file; paths are built on root
   // ("gamedata:images").
