@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <source_location>
 
 #include "tessel/shell/a_log.h"
 
@@ -21,12 +20,12 @@ class aSingleton {
   }
   // A server naming itself: its assertion lines read "aName::aName" / "aName::~aName", and the
   // construction line points at the server's own constructor.
-  explicit aSingleton(const char* className, std::source_location where = std::source_location::current())
+  explicit aSingleton(const char* className, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())
       : m_className(className) {
     if (s_instance != nullptr) {
       char function[128];
       std::snprintf(function, sizeof function, "%s::%s", className, className);
-      writeLog("%s: %s %s", function, "Singleton==0", sourceLocation(where.file_name(), where.line()));
+      writeLog("%s: %s %s", function, "Singleton==0", sourceLocation(file, line));
     }
     s_instance = static_cast<T*>(this);
   }
