@@ -6,6 +6,7 @@
 #include <sstream>
 #include "tessel/files/a_fileserver.h"
 #include "tessel/files/a_stringlist.h"
+#include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/shell/a_log.h"
 
 aCacheServer::aCacheServer() : aSingleton("aCacheServer") {
@@ -34,17 +35,15 @@ void aCacheServer::readList(const char* listFile, const char* root) {
   }
 }
 
-namespace {
-bool picture_check(const unsigned char*, unsigned, bool) { return true; }
-}  // namespace
-
 bool aCacheServer::loadPicture(const char* path, unsigned type) {
   unsigned size = 0;
   unsigned char* data = file_readFullAndMalloc(path, &size);
-  // DevIL only ever sees a file whose header the picture check accepted, decoded as the type
-  // the list says it is.
-  const bool ok =
-      data && picture_check(data, size, type == IL_JPG) && ilLoadL(static_cast<ILenum>(type), data, size) == IL_TRUE;
+  // DevIL only ever sees a file whose header our own check accepted (size limit included), and
+  // decodes it as the type the list says it is.
+  const aPictureType wanted = type == IL_JPG ? aPictureType::Jpeg : aPictureType::Png;
+  aPictureHeader header;
+  const bool ok = data && picture_readHeader(data, size, header) && header.type == wanted &&
+                  ilLoadL(static_cast<ILenum>(type), data, size) == IL_TRUE;
   std::free(data);
   if (!ok) writeLog("aCacheManager. DevIL load error: %s", path);
   return ok;

@@ -14,9 +14,10 @@ aImage::aImage(const aImage& other) : m_texture(other.m_texture) {
 aImage::aImage(aImage&& other) noexcept : m_texture(other.m_texture) { other.m_texture = nullptr; }
 
 aImage& aImage::operator=(const aImage& other) {
-  if (other.m_texture) other.m_texture->addRef();  // first, so self-assignment keeps it alive
+  aTexture* texture = other.m_texture;  // other may be this handle
+  if (texture) texture->addRef();
   release();
-  m_texture = other.m_texture;
+  m_texture = texture;
   return *this;
 }
 

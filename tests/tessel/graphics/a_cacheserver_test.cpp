@@ -1,0 +1,214 @@
+// The image cache: merging a colour JPEG with a grey PNG mask, skipping, failures.
+#include "tessel/graphics/a_cacheserver.h"
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "support/test_support.h"
+#include "tessel/files/a_fileserver.h"
+#include "tessel/graphics/a_picturedecoder.h"
+
+namespace {
+
+// A JPEG of flat colour quadrants: red, green, blue, white (kept flat so the lossy coding stays
+// close to the values).
+void writeJpeg(const std::string& path, int w, int h) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = w;
+  c.image_height = h;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(w * 3);
+  while (c.next_scanline < c.image_height) {
+    const int y = c.next_scanline;
+    for (int x = 0; x < w; ++x) {
+      const int q = (y >= h / 2) * 2 + (x >= w / 2);
+      const unsigned char rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+      for (int k = 0; k < 3; ++k) row[x * 3 + k] = rgb[q][k];
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(f);
+}
+
+unsigned char maskValue(int x, int y) { return static_cast<unsigned char>((x * 7 + y * 13) & 0xFF); }
+
+void writeGreyPng(const std::string& path, int w, int h) {
+  std::vector<unsigned char> grey(w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) grey[y * w + x] = maskValue(x, y);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w;
+  image.height = h;
+  image.format = PNG_FORMAT_GRAY;
+  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, grey.data(), w, nullptr));
+}
+
+class CacheServerTest : public ::testing::Test {
+ protected:
+  CacheServerTest() {
+    std::filesystem::create_directories(dir.file("images"));
+    files.assign("gamedata", dir.path().c_str());
+  }
+  std::string image(const std::string& name) const { return dir.file("images/" + name); }
+
+  test::TempDir dir;
+  aFileServer files;
+};
+
+TEST_F(CacheServerTest, MergesColourAndMaskIntoAPng) {
+  writeJpeg(image("hero.jpg"), 16, 8);
+  writeGreyPng(image("hero_mask.png"), 16, 8);
+  test::writeFile(image("cache.txt"), "hero.png hero.jpg\thero_mask.png\n");
+  test::LogCapture log;
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  ASSERT_EQ(cache.entries().size(), 1u);
+  EXPECT_EQ(cache.entries()[0].output, image("hero.png"));
+  EXPECT_EQ(cache.entries()[0].colour, "gamedata:images/hero.jpg");
+  EXPECT_EQ(cache.entries()[0].mask, "gamedata:images/hero_mask.png");
+  std::vector<int> progress;
+  cache.setProgressCallback([&](int n) { progress.push_back(n); });
+  EXPECT_TRUE(cache.process());
+  EXPECT_EQ(progress, std::vector<int>{1});
+  EXPECT_TRUE(cache.entries().empty());
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Cached: " + image("hero.png")});
+
+  const std::string png = test::readFile(image("hero.png"));
+  aPicture picture;
+  ASSERT_TRUE(picture_decode(png.data(), png.size(), picture));
+  ASSERT_EQ(picture.width, 16);
+  ASSERT_EQ(picture.height, 8);
+  // The colour channels are the JPEG's own decoded pixels, the alpha channel is the mask.
+  const std::string jpeg = test::readFile(image("hero.jpg"));
+  aPicture colour;
+  ASSERT_TRUE(picture_decode(jpeg.data(), jpeg.size(), colour));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const std::uint32_t p = picture.pixels[y * 16 + x];
+      const std::uint32_t want = colour.pixels[y * 16 + x];
+      EXPECT_EQ(p >> 24, maskValue(x, y)) << x << "," << y;
+      for (int shift = 0; shift < 24; shift += 8)
+        EXPECT_NEAR(static_cast<int>((p >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 3)
+            << x << "," << y;
+    }
+  // The quadrants are where they were drawn (not flipped or mirrored).
+  EXPECT_GT((picture.pixels[0] >> 16) & 0xFF, 200u);     // red top-left
+  EXPECT_GT((picture.pixels[7 * 16 + 0] & 0xFF), 200u);  // blue bottom-left
+  EXPECT_LT((picture.pixels[7 * 16 + 0] >> 16) & 0xFF, 60u);
+}
+
+TEST_F(CacheServerTest, ExistingOutputIsSkippedButCounted) {
+  writeJpeg(image("a.jpg"), 8, 8);
+  writeGreyPng(image("a_mask.png"), 8, 8);
+  test::writeFile(image("done.png"), "already here");
+  test::writeFile(image("cache.txt"), "done.png missing.jpg missing.png\nnew.png a.jpg a_mask.png\n");
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  std::vector<int> progress;
+  cache.setProgressCallback([&](int n) { progress.push_back(n); });
+  EXPECT_TRUE(cache.process());
+  EXPECT_EQ(progress, (std::vector<int>{1, 2}));
+  EXPECT_EQ(test::readFile(image("done.png")), "already here");
+  EXPECT_TRUE(std::filesystem::exists(image("new.png")));
+}
+
+struct FailureCase {
+  const char* name;
+  int colourW, colourH, maskW, maskH;
+  bool writeColour, writeMask;
+  const char* output;   // relative to images/
+  std::string logLine;  // with "@" for the images directory
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const FailureCase kFailures[] = {
+    {"missing_colour", 8, 8, 8, 8, false, true, "out.png", "aCacheManager. DevIL load error: gamedata:images/c.jpg"},
+    {"missing_mask", 8, 8, 8, 8, true, false, "out.png", "aCacheManager. DevIL load error: gamedata:images/m.png"},
+    {"mask_narrower", 8, 8, 7, 8, true, true, "out.png",
+     "aCacheManager. Mask smaller than colour picture: gamedata:images/m.png"},
+    {"mask_lower", 8, 8, 8, 4, true, true, "out.png",
+     "aCacheManager. Mask smaller than colour picture: gamedata:images/m.png"},
+    {"unwritable_output", 8, 8, 8, 8, true, true, "nodir/out.png", "aCacheManager. DevIL save error: @nodir/out.png"},
+};
+
+class CacheServerFailure : public CacheServerTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CacheServerFailure, LogsFailsTheRunAndGoesOn) {
+  const FailureCase& c = GetParam();
+  if (c.writeColour) writeJpeg(image("c.jpg"), c.colourW, c.colourH);
+  if (c.writeMask) writeGreyPng(image("m.png"), c.maskW, c.maskH);
+  writeJpeg(image("ok.jpg"), 4, 4);
+  writeGreyPng(image("ok_mask.png"), 4, 4);
+  test::writeFile(image("cache.txt"), std::string(c.output) + " c.jpg m.png\nok.png ok.jpg ok_mask.png\n");
+  test::LogCapture log;
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  int last = 0;
+  cache.setProgressCallback([&](int n) { last = n; });
+  EXPECT_FALSE(cache.process());
+  EXPECT_EQ(last, 2);
+  std::string expected = c.logLine;
+  if (const auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, image(""));
+  EXPECT_TRUE(log.contains(expected)) << log.text();
+  EXPECT_FALSE(std::filesystem::exists(image(c.output)));
+  EXPECT_TRUE(std::filesystem::exists(image("ok.png")));  // the next entry still runs
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CacheServerFailure, ::testing::ValuesIn(kFailures));
+
+TEST_F(CacheServerTest, RefusesPicturesThatFailTheHeaderCheckOrHaveTheWrongType) {
+  // A PNG that declares 100000 × 100000 pixels: refused before DevIL sees it.
+  static const unsigned char kHugePng[] = {0x89, 'P',  'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0,
+                                           13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0, 1,
+                                           0x86, 0xA0, 8,   0,   0,    0,    0,    0,    0,    0, 0};
+  test::writeFile(image("huge.png"), std::string(reinterpret_cast<const char*>(kHugePng), sizeof kHugePng));
+  writeJpeg(image("c.jpg"), 8, 8);
+  writeGreyPng(image("m.png"), 8, 8);
+  test::writeFile(image("cache.txt"), "a.png c.jpg huge.png\nb.png m.png m.png\n");
+  test::LogCapture log;
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  EXPECT_FALSE(cache.process());
+  EXPECT_TRUE(log.contains("aCacheManager. DevIL load error: gamedata:images/huge.png"));
+  EXPECT_TRUE(log.contains("aCacheManager. DevIL load error: gamedata:images/m.png"));  // a PNG as the colour
+  EXPECT_FALSE(std::filesystem::exists(image("a.png")));
+  EXPECT_FALSE(std::filesystem::exists(image("b.png")));
+}
+
+TEST_F(CacheServerTest, IncompleteListLinesAreSkipped) {
+  test::writeFile(image("cache.txt"), "one two\n   \nout.png c.jpg m.png extra\n");
+  test::LogCapture log;
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  ASSERT_EQ(cache.entries().size(), 1u);
+  EXPECT_EQ(cache.entries()[0].mask, "gamedata:images/m.png");
+  EXPECT_TRUE(log.contains("aCacheManager. Incomplete cache entry: one two"));
+}
+
+TEST_F(CacheServerTest, SecondInstanceIsReported) {
+  test::LogCapture log;
+  aCacheServer first;
+  { aCacheServer second; }
+  EXPECT_TRUE(log.contains("aCacheServer::aCacheServer: Singleton==0 (a_cacheserver.cpp, line 12)")) << log.text();
+}
+
+}  // namespace
