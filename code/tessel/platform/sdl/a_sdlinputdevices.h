@@ -1,0 +1,46 @@
+// Input devices on SDL2: keyboard and mouse state, the first joystick (hot-plug included).
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "tessel/platform/a_inputdevices.h"
+
+class aSdlInputDevices : public aInputDevices {
+ public:
+  aSdlInputDevices() = default;
+  ~aSdlInputDevices() override;
+
+  bool open() override;
+  void close() override;
+  void poll() override;
+
+  bool create(aInputDevice device) override;
+  void release(aInputDevice device) override;
+  bool exists(aInputDevice device) const override;
+  bool acquire(aInputDevice device) override;
+  bool setMouseExclusive(bool exclusive) override;
+
+  aInputRead readKeyboard(unsigned char state[256]) override;
+  aInputRead readMouse(aMouseSnapshot& state) override;
+  aInputRead readJoystick(aJoystickSnapshot& state) override;
+
+  bool getPointer(int& x, int& y) override;
+  void setPointer(int x, int y) override;
+  bool capsLock() const override;
+
+  // SDL's axis range -32768..32767 onto 0..65535 with 0 landing exactly on 32767.
+  static std::int32_t mapAxis(Sint16 value);
+
+ private:
+  static void onEvent(const SDL_Event& event, void* self);
+  void openJoystick();
+
+  bool m_open = false;
+  bool m_keyboard = false;
+  bool m_mouse = false;
+  bool m_joystickWanted = false;
+  bool m_joystickAdded = false;
+  SDL_Joystick* m_joystick = nullptr;
+  // Movement gathered from events between two reads.
+  std::int32_t m_dx = 0, m_dy = 0, m_dz = 0;
+};
