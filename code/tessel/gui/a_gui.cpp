@@ -35,10 +35,14 @@ struct ElementKindName {
   std::uint8_t kind;
 };
 constexpr ElementKindName kElementKinds[] = {
-    {"Empty", aGuiKind_Empty},   {"Text", aGuiKind_Text},
-    {"CenteredText", aGuiKind_CenteredText}, {"FormattedText", aGuiKind_FormattedText},
-    {"Button", aGuiKind_Button}, {"Image", aGuiKind_Image},
-    {"AnimImage", aGuiKind_AnimImage}, {"Box", aGuiKind_Box},
+    {"Empty", aGuiKind_Empty},
+    {"Text", aGuiKind_Text},
+    {"CenteredText", aGuiKind_CenteredText},
+    {"FormattedText", aGuiKind_FormattedText},
+    {"Button", aGuiKind_Button},
+    {"Image", aGuiKind_Image},
+    {"AnimImage", aGuiKind_AnimImage},
+    {"Box", aGuiKind_Box},
 };
 
 struct ControlKindName {
@@ -84,9 +88,7 @@ float parseFloat(const std::string& value, float fallback) {
 // A required key: reading a missing one writes the options file's own line.
 Rect16 requiredRect(aOptionsFile& f, const char* key) { return parseRect(f.getString(key)); }
 
-Rect16 optionalRect(aOptionsFile& f, const char* key) {
-  return f.hasKey(key) ? parseRect(f.getString(key)) : Rect16{};
-}
+Rect16 optionalRect(aOptionsFile& f, const char* key) { return f.hasKey(key) ? parseRect(f.getString(key)) : Rect16{}; }
 
 // A quoted value is the text between the first and the last double quote; any other value names
 // a locale string.
@@ -393,7 +395,8 @@ void aGUI::loadControls(aOptionsFile& file) {
       case aGuiControl_ScrollBar: {
         c.rect = requiredRect(file, "LocalRect");
         c.knob = elementByName(file, "Slider", true);
-        if (file.hasKey("SliderMinHeight")) c.minKnobHeight = static_cast<std::uint16_t>(file.getInt("SliderMinHeight"));
+        if (file.hasKey("SliderMinHeight"))
+          c.minKnobHeight = static_cast<std::uint16_t>(file.getInt("SliderMinHeight"));
         break;
       }
       case aGuiControl_CheckBox: {

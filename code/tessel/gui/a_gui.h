@@ -46,8 +46,8 @@ class aGUI {
   bool isChecked(std::uint16_t control) const;
   bool setChecked(std::uint16_t control, bool checked);
   // List boxes.
-  bool listAddRow(std::uint16_t list, const char* text, std::uint16_t font, std::uint32_t colour,
-                  bool defaultMoveSound, bool defaultSelectSound, float textScale);
+  bool listAddRow(std::uint16_t list, const char* text, std::uint16_t font, std::uint32_t colour, bool defaultMoveSound,
+                  bool defaultSelectSound, float textScale);
   bool listInsertRow(std::uint16_t list, std::uint16_t position, const char* text, std::uint16_t font,
                      std::uint32_t colour, bool defaultMoveSound, bool defaultSelectSound, float textScale);
   bool listRemoveRow(std::uint16_t list, std::uint16_t row);

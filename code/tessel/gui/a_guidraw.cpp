@@ -51,17 +51,30 @@ void aGUI::drawElement(GuiElement& e) {
     m_graphics->setViewport(r);
   }
   switch (e.kind) {
-    case aGuiKind_Text: drawText(e, textColour, x, y); break;
-    case aGuiKind_CenteredText: drawCenteredText(e, textColour, x, y); break;
-    case aGuiKind_FormattedText: drawFormattedText(e, textColour, x, y); break;
+    case aGuiKind_Text:
+      drawText(e, textColour, x, y);
+      break;
+    case aGuiKind_CenteredText:
+      drawCenteredText(e, textColour, x, y);
+      break;
+    case aGuiKind_FormattedText:
+      drawFormattedText(e, textColour, x, y);
+      break;
     case aGuiKind_Button:
       drawBoxStyleElement(e, x, y);
       drawCenteredText(e, e.colour, x, y);
       break;
-    case aGuiKind_Image: drawImage(e, x, y); break;
-    case aGuiKind_AnimImage: drawAnimImage(e, x, y); break;
-    case aGuiKind_Box: drawBoxStyleElement(e, x, y); break;
-    default: break;
+    case aGuiKind_Image:
+      drawImage(e, x, y);
+      break;
+    case aGuiKind_AnimImage:
+      drawAnimImage(e, x, y);
+      break;
+    case aGuiKind_Box:
+      drawBoxStyleElement(e, x, y);
+      break;
+    default:
+      break;
   }
   if (clip) m_graphics->setViewport(saved);
 }
@@ -182,12 +195,14 @@ void aGUI::drawFormattedText(const GuiElement& e, std::uint32_t colour, int x0, 
 void aGUI::drawImage(const GuiElement& e, int x, int y) {
   const Rect16& normal = e.pictureRect;
   if (normal.height != 0 && normal.width != 0) {
-    const aVec2 scale{static_cast<float>(e.rect.width) / normal.width, static_cast<float>(e.rect.height) / normal.height};
+    const aVec2 scale{static_cast<float>(e.rect.width) / normal.width,
+                      static_cast<float>(e.rect.height) / normal.height};
     e.picture.draw(static_cast<float>(x), static_cast<float>(y), normal, e.colour, &scale);
   }
   const Rect16& active = e.activePictureRect;
   if (e.highlight != 0.0f && active.height != 0 && active.width != 0) {
-    const aVec2 scale{static_cast<float>(e.rect.width) / active.width, static_cast<float>(e.rect.height) / active.height};
+    const aVec2 scale{static_cast<float>(e.rect.width) / active.width,
+                      static_cast<float>(e.rect.height) / active.height};
     e.picture.draw(static_cast<float>(x), static_cast<float>(y), active, withAlpha(e.colour, e.highlight), &scale);
   }
 }
@@ -195,12 +210,14 @@ void aGUI::drawImage(const GuiElement& e, int x, int y) {
 void aGUI::drawAnimImage(const GuiElement& e, int x, int y) {
   const Rect16& normal = e.pictureRect;
   if (e.anim && normal.width != 0 && normal.height != 0) {
-    const aVec2 scale{static_cast<float>(e.rect.width) / normal.width, static_cast<float>(e.rect.height) / normal.height};
+    const aVec2 scale{static_cast<float>(e.rect.width) / normal.width,
+                      static_cast<float>(e.rect.height) / normal.height};
     e.anim->draw(static_cast<float>(x), static_cast<float>(y), e.colour, &scale);
   }
   const Rect16& active = e.activePictureRect;
   if (e.highlight != 0.0f && e.activeAnim && active.width != 0 && active.height != 0) {
-    const aVec2 scale{static_cast<float>(e.rect.width) / active.width, static_cast<float>(e.rect.height) / active.height};
+    const aVec2 scale{static_cast<float>(e.rect.width) / active.width,
+                      static_cast<float>(e.rect.height) / active.height};
     e.activeAnim->draw(static_cast<float>(x), static_cast<float>(y), withAlpha(e.colour, e.highlight), &scale);
   }
 }

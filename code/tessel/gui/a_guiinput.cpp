@@ -20,8 +20,8 @@ void gui_readInput(aGuiInput& out) {
   out = aGuiInput{};
   // The server may be gone while a window still exists (shutdown order): read nothing then.
   if (!g_server || aInputServer::getSingleton() != g_server) return;
-  for (int k = 0; k < 256; ++k) out.keys[k] = static_cast<std::uint8_t>(g_server->keyState(k));
-  for (int b = 0; b < 3; ++b) out.mouseButtons[b] = static_cast<std::uint8_t>(g_server->mouseButtonState(b));
+  for (int k = 0; k < 256; ++k) out.keys[k] = static_cast<std::uint8_t>(g_server->getKey(k));
+  for (int b = 0; b < 3; ++b) out.mouseButtons[b] = static_cast<std::uint8_t>(g_server->getMouseButton(b));
   g_server->getMousePos(out.mouseX, out.mouseY);
-  out.capsLock = g_server->isCapsLockOn();
+  out.capsLock = g_server->isCapsLock();
 }

@@ -4,33 +4,19 @@
 
 #include <cstdint>
 
+#include "tessel/input/a_keys.h"
+
 class aInputServer;
 
 // Key states: 0 up, 1 released this frame, 2 pressed this frame, 3 held.
 struct aGuiInput {
-  std::uint8_t keys[256] = {};  // by DirectInput scan code
+  std::uint8_t keys[256] = {};        // by DirectInput scan code
   std::uint8_t mouseButtons[3] = {};  // left, right, middle
-  int mouseX = 0, mouseY = 0;  // back-buffer pixels
+  int mouseX = 0, mouseY = 0;         // back-buffer pixels
   bool capsLock = false;
 
   bool pressed(int key) const { return key > 0 && key < 256 && keys[key] == 2; }
   bool down(int key) const { return key > 0 && key < 256 && keys[key] >= 2; }
-};
-
-// Scan codes the GUI reacts to.
-enum : std::uint8_t {
-  aGuiKey_Escape = 0x01,
-  aGuiKey_Backspace = 0x0E,
-  aGuiKey_Enter = 0x1C,
-  aGuiKey_LeftShift = 0x2A,
-  aGuiKey_RightShift = 0x36,
-  aGuiKey_Home = 0xC7,
-  aGuiKey_Up = 0xC8,
-  aGuiKey_Left = 0xCB,
-  aGuiKey_Right = 0xCD,
-  aGuiKey_End = 0xCF,
-  aGuiKey_Down = 0xD0,
-  aGuiKey_Delete = 0xD3,
 };
 
 // The input server the GUI reads (windows take the registered one when they are built).

@@ -30,9 +30,7 @@ bool inside(int x, int y, int left, int top, int width, int height) {
 
 }  // namespace
 
-bool aGUI::windowContains(int x, int y) const {
-  return inside(x, y, m_rect.x, m_rect.y, m_rect.width, m_rect.height);
-}
+bool aGUI::windowContains(int x, int y) const { return inside(x, y, m_rect.x, m_rect.y, m_rect.width, m_rect.height); }
 
 bool aGUI::elementContains(const GuiElement& e, int x, int y) const {
   return inside(x, y, m_rect.x + e.rect.x, m_rect.y + e.rect.y, e.rect.width, e.rect.height);
@@ -91,10 +89,10 @@ std::uint16_t aGUI::handleInput(float dt) {
         break;
       }
     }
-    if (g_input.pressed(aGuiKey_Up)) navigateVertically(true);
-    if (g_input.pressed(aGuiKey_Down)) navigateVertically(false);
-    if (g_input.pressed(aGuiKey_Left)) navigateHorizontally(true);
-    if (g_input.pressed(aGuiKey_Right)) navigateHorizontally(false);
+    if (g_input.pressed(DIK_UP)) navigateVertically(true);
+    if (g_input.pressed(DIK_DOWN)) navigateVertically(false);
+    if (g_input.pressed(DIK_LEFT)) navigateHorizontally(true);
+    if (g_input.pressed(DIK_RIGHT)) navigateHorizontally(false);
   }
 
   for (std::uint16_t i = 0; i < count; ++i) {
@@ -107,7 +105,7 @@ std::uint16_t aGUI::handleInput(float dt) {
     if (e.activeAnim) e.activeAnim->update(dt);
   }
 
-  if (g_input.pressed(aGuiKey_Escape)) return kGuiCancel;
+  if (g_input.pressed(DIK_ESCAPE)) return kGuiCancel;
   if (m_dragging) return kGuiNothing;
 
   if (g_input.mouseButtons[0] == 2) {
@@ -132,8 +130,7 @@ std::uint16_t aGUI::handleInput(float dt) {
       return i;
     }
   }
-  if (g_input.pressed(aGuiKey_Enter) && validElement(m_active) &&
-      m_elements[m_active].visibility == aGuiSelectable) {
+  if (g_input.pressed(DIK_RETURN) && validElement(m_active) && m_elements[m_active].visibility == aGuiSelectable) {
     playSound(m_elements[m_active].selectSound);
     return m_active;
   }
@@ -190,9 +187,15 @@ void aGUI::navigateHorizontally(bool left) {
 void aGUI::handleControl(std::uint16_t index, std::uint16_t result) {
   GuiControl& c = m_controls[index];
   switch (c.kind) {
-    case aGuiControl_Slider: handleSlider(c, result); break;
-    case aGuiControl_ScrollBar: handleScrollBar(c, result); break;
-    case aGuiControl_ListBox: handleListBox(c, result); break;
+    case aGuiControl_Slider:
+      handleSlider(c, result);
+      break;
+    case aGuiControl_ScrollBar:
+      handleScrollBar(c, result);
+      break;
+    case aGuiControl_ListBox:
+      handleListBox(c, result);
+      break;
     case aGuiControl_CheckBox:
       if (result == c.button1 || result == c.button2) c.state = !c.state;
       break;
@@ -376,8 +379,8 @@ void aGUI::placeScrollBarKnob(GuiControl& c) {
   if (!validElement(c.knob)) return;
   Rect16& knob = m_elements[c.knob].rect;
   if (static_cast<int>(c.selected) < static_cast<int>(c.total) - static_cast<int>(c.visible))
-    knob.y = static_cast<std::int16_t>(
-        c.rect.y + static_cast<int>(0.55f + (c.rect.height - c.lostHeight) / c.total * c.selected));
+    knob.y = static_cast<std::int16_t>(c.rect.y +
+                                       static_cast<int>(0.55f + (c.rect.height - c.lostHeight) / c.total * c.selected));
   else
     knob.y = static_cast<std::int16_t>(c.rect.y + c.rect.height - knob.height);
 }

@@ -21,18 +21,29 @@ struct KeyEntry {
 
 // Characters 32..126 on a US keyboard.
 constexpr KeyEntry kUsKeys[95] = {
-    {57, false}, {2, true},   {40, true},  {4, true},   {5, true},   {6, true},   {8, true},   {40, false},  // ' '..'\''
-    {10, true},  {11, true},  {9, true},   {13, true},  {51, false}, {12, false}, {52, false}, {53, false},  // '('..'/'
-    {11, false}, {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},  {8, false},   // '0'..'7'
-    {9, false},  {10, false}, {39, true},  {39, false}, {51, true},  {13, false}, {52, true},  {53, true},   // '8'..'?'
-    {3, true},   {30, true},  {48, true},  {46, true},  {32, true},  {18, true},  {33, true},  {34, true},   // '@'..'G'
-    {35, true},  {23, true},  {36, true},  {37, true},  {38, true},  {50, true},  {49, true},  {24, true},   // 'H'..'O'
-    {25, true},  {16, true},  {19, true},  {31, true},  {20, true},  {22, true},  {47, true},  {17, true},   // 'P'..'W'
-    {45, true},  {21, true},  {44, true},  {26, false}, {43, false}, {27, false}, {7, true},   {12, true},   // 'X'..'_'
-    {41, false}, {30, false}, {48, false}, {46, false}, {32, false}, {18, false}, {33, false}, {34, false},  // '`'..'g'
-    {35, false}, {23, false}, {36, false}, {37, false}, {38, false}, {50, false}, {49, false}, {24, false},  // 'h'..'o'
-    {25, false}, {16, false}, {19, false}, {31, false}, {20, false}, {22, false}, {47, false}, {17, false},  // 'p'..'w'
-    {45, false}, {21, false}, {44, false}, {26, true},  {43, true},  {27, true},  {41, true},               // 'x'..'~'
+    {57, false}, {2, true},   {40, true},  {4, true},   {5, true},   {6, true},   {8, true},
+    {40, false},  // ' '..'\''
+    {10, true},  {11, true},  {9, true},   {13, true},  {51, false}, {12, false}, {52, false},
+    {53, false},  // '('..'/'
+    {11, false}, {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
+    {8, false},  // '0'..'7'
+    {9, false},  {10, false}, {39, true},  {39, false}, {51, true},  {13, false}, {52, true},
+    {53, true},  // '8'..'?'
+    {3, true},   {30, true},  {48, true},  {46, true},  {32, true},  {18, true},  {33, true},
+    {34, true},  // '@'..'G'
+    {35, true},  {23, true},  {36, true},  {37, true},  {38, true},  {50, true},  {49, true},
+    {24, true},  // 'H'..'O'
+    {25, true},  {16, true},  {19, true},  {31, true},  {20, true},  {22, true},  {47, true},
+    {17, true},  // 'P'..'W'
+    {45, true},  {21, true},  {44, true},  {26, false}, {43, false}, {27, false}, {7, true},
+    {12, true},  // 'X'..'_'
+    {41, false}, {30, false}, {48, false}, {46, false}, {32, false}, {18, false}, {33, false},
+    {34, false},  // '`'..'g'
+    {35, false}, {23, false}, {36, false}, {37, false}, {38, false}, {50, false}, {49, false},
+    {24, false},  // 'h'..'o'
+    {25, false}, {16, false}, {19, false}, {31, false}, {20, false}, {22, false}, {47, false},
+    {17, false},                                                                               // 'p'..'w'
+    {45, false}, {21, false}, {44, false}, {26, true},  {43, true},  {27, true},  {41, true},  // 'x'..'~'
 };
 
 float measureWidth(aFont* font, const std::string& text) { return font ? font->measure(text.c_str()).x : 0.0f; }
@@ -84,46 +95,46 @@ int textInput_update(float dt) {
 
   f.blink += dt * 3.0f;
   if (f.blink >= 2.0f) f.blink = 0.0f;
-  if (in.pressed(aGuiKey_Escape)) return -3;
-  if (in.pressed(aGuiKey_Enter)) return -2;
+  if (in.pressed(DIK_ESCAPE)) return -3;
+  if (in.pressed(DIK_RETURN)) return -2;
 
   bool changed = false;
   auto acted = [&] {
     f.blink = 1.0f;
     changed = true;
   };
-  if (in.pressed(aGuiKey_Home) && f.cursor > 0) {
+  if (in.pressed(DIK_HOME) && f.cursor > 0) {
     f.cursor = 0;
     f.replaceOnFirstKey = false;
     acted();
   }
-  if (in.pressed(aGuiKey_End) && f.cursor < f.text.size()) {
+  if (in.pressed(DIK_END) && f.cursor < f.text.size()) {
     f.cursor = static_cast<std::uint8_t>(f.text.size());
     f.replaceOnFirstKey = false;
     acted();
   }
-  if (in.pressed(aGuiKey_Backspace) && f.cursor > 0) {
+  if (in.pressed(DIK_BACK) && f.cursor > 0) {
     --f.cursor;
     f.text.erase(f.cursor, 1);
     acted();
   }
-  if (in.pressed(aGuiKey_Left) && f.cursor > 0) {
+  if (in.pressed(DIK_LEFT) && f.cursor > 0) {
     --f.cursor;
     f.replaceOnFirstKey = false;
     acted();
   }
-  if (in.pressed(aGuiKey_Right) && f.cursor < f.text.size()) {
+  if (in.pressed(DIK_RIGHT) && f.cursor < f.text.size()) {
     ++f.cursor;
     f.replaceOnFirstKey = false;
     acted();
   }
-  if (in.pressed(aGuiKey_Delete) && f.cursor < f.text.size()) {
+  if (in.pressed(DIK_DELETE) && f.cursor < f.text.size()) {
     f.text.erase(f.cursor, 1);
     f.replaceOnFirstKey = false;
     acted();
   }
 
-  const bool shift = in.down(aGuiKey_LeftShift) || in.down(aGuiKey_RightShift);
+  const bool shift = in.down(DIK_LSHIFT) || in.down(DIK_RSHIFT);
   aFont* font = aGUI::fontAt(f.font);
   if (font) font->scale = f.scale;
   for (int c = 32; c <= 126; ++c) {

@@ -102,8 +102,8 @@ TEST_F(GuiDraw, CenteredTextAndHighlightColours) {
   struct Case {
     float highlight;
     std::uint32_t colour;
-  } cases[] = {{0.0f, 0x80808080}, {70.0f, 0xC6C6C6C6}, {200.0f, 0xFFFFFFFF}, {127.9f, 0xFFFFFFFF}, {127.0f, 0xFFFFFFFF},
-               {126.5f, 0xFEFEFEFE}};
+  } cases[] = {{0.0f, 0x80808080},   {70.0f, 0xC6C6C6C6},  {200.0f, 0xFFFFFFFF},
+               {127.9f, 0xFFFFFFFF}, {127.0f, 0xFFFFFFFF}, {126.5f, 0xFEFEFEFE}};
   for (const Case& c : cases) {
     env.device.sprites.clear();
     gui->element(0).highlight = c.highlight;
@@ -129,7 +129,13 @@ TEST_F(GuiDraw, FormattedTextJustifies) {
       // Two full lines stretched to 60 pixels, then a line ended by a break (ragged), then the
       // last line at the end of the text (stretched too).
       {"aaa bbb ccc ddd eee\\nfff ggg",
-       {{"aaa", 0, 0}, {"bbb", 36, 0}, {"ccc", 0, 10}, {"ddd", 36, 10}, {"eee", 0, 20}, {"fff", 0, 30}, {"ggg", 36, 30}}},
+       {{"aaa", 0, 0},
+        {"bbb", 36, 0},
+        {"ccc", 0, 10},
+        {"ddd", 36, 10},
+        {"eee", 0, 20},
+        {"fff", 0, 30},
+        {"ggg", 36, 30}}},
       // An empty line is one line height.
       {"aa\\n\\nbb", {{"aa", 0, 0}, {"bb", 0, 20}}},
       // CR LF is one break; leading blanks are drawn but not stretched.
@@ -224,8 +230,9 @@ TEST_F(GuiDraw, ButtonFadesInItsActiveStyle) {
       "[BoxStyle]\nName = a\nSideLineType = 0\nGradientType = 0\nIntFillType = 1\nRectFillSprite = 8 8 8 8\n"
       "RectUgol1 = 0 0 0 0\nRectUgol2 = 0 0 0 0\nRectUgol3 = 0 0 0 0\nRectUgol4 = 0 0 0 0\nImageName = box\n"
       "Color = 80FFEEDD\n";
-  auto gui = window(styles + "[Button]\nLocalRect = 0 0 80 20\nUseStatus = 2\nText = \"ok\"\nFontName = F\n"
-                             "Color = 80808080\nBoxStyleName = n\nABoxStyleName = a\n");
+  auto gui = window(styles +
+                    "[Button]\nLocalRect = 0 0 80 20\nUseStatus = 2\nText = \"ok\"\nFontName = F\n"
+                    "Color = 80808080\nBoxStyleName = n\nABoxStyleName = a\n");
   gui->element(0).highlight = 100.7f;
   gui->draw();
   std::vector<aSpriteDraw> s = spritesOf(64);
@@ -245,9 +252,10 @@ TEST_F(GuiDraw, ButtonFadesInItsActiveStyle) {
 }
 
 TEST_F(GuiDraw, ImagesScaleToTheElement) {
-  auto gui = window("[Image]\nLocalRect = 10 10 80 40\nUseStatus = 1\nImageName = pic\nRectNonActive = 0 0 20 10\n"
-                    "RectActive = 20 10 20 10\nColor = FF00FF00\n"
-                    "[Image]\nLocalRect = 0 0 80 40\nUseStatus = 1\nImageName = pic\n");
+  auto gui = window(
+      "[Image]\nLocalRect = 10 10 80 40\nUseStatus = 1\nImageName = pic\nRectNonActive = 0 0 20 10\n"
+      "RectActive = 20 10 20 10\nColor = FF00FF00\n"
+      "[Image]\nLocalRect = 0 0 80 40\nUseStatus = 1\nImageName = pic\n");
   gui->element(0).highlight = 255.0f;
   gui->draw();
   std::vector<aSpriteDraw> s = spritesOf(40);
@@ -261,8 +269,9 @@ TEST_F(GuiDraw, ImagesScaleToTheElement) {
 }
 
 TEST_F(GuiDraw, HiddenElementsAndMissingFontsDrawNothing) {
-  auto gui = window(text("Text", "0 0 100 10", "a") + "[Text]\nLocalRect = 0 0 10 10\nUseStatus = 1\nFontName = G\n"
-                                                      "Text = \"b\"\n");
+  auto gui = window(text("Text", "0 0 100 10", "a") +
+                    "[Text]\nLocalRect = 0 0 10 10\nUseStatus = 1\nFontName = G\n"
+                    "Text = \"b\"\n");
   gui->element(0).visibility = aGuiHidden;
   gui->draw();
   EXPECT_TRUE(glyphs().empty());
@@ -270,8 +279,9 @@ TEST_F(GuiDraw, HiddenElementsAndMissingFontsDrawNothing) {
 
 TEST_F(GuiDraw, ListRowsAreClipped) {
   aGraphServer graphics;
-  auto gui = window("[Box]\nName = bar\nLocalRect = 0 0 0 0\nUseStatus = 1\nBoxStyleName = x\n"
-                    "[ListBox]\nName = list\nLocalRect = 10 20 100 25\nSelectElement = bar\nListBoxSideAlign = 2\n");
+  auto gui = window(
+      "[Box]\nName = bar\nLocalRect = 0 0 0 0\nUseStatus = 1\nBoxStyleName = x\n"
+      "[ListBox]\nName = list\nLocalRect = 10 20 100 25\nSelectElement = bar\nListBoxSideAlign = 2\n");
   gui->listAddRow(0, "a", 0, 0xFFFFFFFF, false, false, 1.0f);
   gui->listAddRow(0, "b", 0, 0xFFFFFFFF, false, false, 1.0f);
   gui->listAddRow(0, "c", 0, 0xFFFFFFFF, false, false, 1.0f);

@@ -16,7 +16,8 @@ class GuiLoad : public ::testing::Test {
  protected:
   // A window from the text, with the test font registered as "F".
   std::unique_ptr<aGUI> window(const std::string& body, aImageManager* images = nullptr) {
-    const std::string path = env.write("w" + std::to_string(++m_count) + ".gui", "[Fonts]\nF = " + fontPath + "\n" + body);
+    const std::string path =
+        env.write("w" + std::to_string(++m_count) + ".gui", "[Fonts]\nF = " + fontPath + "\n" + body);
     return std::make_unique<aGUI>(path.c_str(), images, nullptr);
   }
 
@@ -113,7 +114,8 @@ TEST_F(GuiLoad, TextValues) {
   };
   for (const Case& c : cases) {
     log.clear();
-    auto gui = window(std::string("[Text]\nLocalRect = 0 0 1 1\nUseStatus = 1\nFontName = F\nText = ") + c.value + "\n");
+    auto gui =
+        window(std::string("[Text]\nLocalRect = 0 0 1 1\nUseStatus = 1\nFontName = F\nText = ") + c.value + "\n");
     ASSERT_EQ(gui->elementCount(), 1u) << c.value;
     EXPECT_EQ(gui->element(0).text, c.text) << c.value;
     if (c.logLine) {
@@ -237,8 +239,8 @@ TEST_F(GuiLoad, ActiveElementRule) {
   for (const Case& c : cases) {
     std::string body;
     for (int i = 0; i < 3; ++i)
-      body += "[Empty]\nName = e" + std::to_string(i) + "\nLocalRect = 0 0 1 1\nText = \"\"\nFontName = F\nUseStatus = " +
-              c.statuses[2 * i] + "\n";
+      body += "[Empty]\nName = e" + std::to_string(i) +
+              "\nLocalRect = 0 0 1 1\nText = \"\"\nFontName = F\nUseStatus = " + c.statuses[2 * i] + "\n";
     body += "[Window]\nXScreenCoord = 0\nYScreenCoord = 0\nWindowWidth = 1\nWindowHeight = 1\n";
     if (c.activeKey) body += std::string("ActiveElement = ") + c.activeKey + "\n";
     EXPECT_EQ(window(body)->activeElement(), c.expected) << c.statuses;
@@ -280,8 +282,9 @@ TEST_F(GuiLoad, ListBoxLinkNeedsTheScrollBarFirst) {
   const std::string elements =
       "[Box]\nName = bar\nLocalRect = 0 0 0 0\nUseStatus = 1\nBoxStyleName = x\n"
       "[Box]\nName = knob\nLocalRect = 0 0 0 0\nUseStatus = 3\nBoxStyleName = x\nABoxStyleName = x\n";
-  const std::string list = "[ListBox]\nName = list\nLocalRect = 10 20 100 100\nSelectElement = bar\nStep = 4\n"
-                           "ListBoxSideAlign = 3\nLinkedScrollBar = sb\n";
+  const std::string list =
+      "[ListBox]\nName = list\nLocalRect = 10 20 100 100\nSelectElement = bar\nStep = 4\n"
+      "ListBoxSideAlign = 3\nLinkedScrollBar = sb\n";
   const std::string bar = "[ScrollBar]\nName = sb\nLocalRect = 120 20 10 100\nSlider = knob\nSliderMinHeight = 15\n";
 
   auto after = window(elements + list + bar);
@@ -331,9 +334,10 @@ TEST_F(GuiLoad, AnimImageFramesRunRowByRow) {
   EXPECT_EQ(e.activeAnim->frame(3)->rect, (Rect16{32, 64, 32, 32})) << "back to the key's x";
 
   // Defaults: loop, 0.025 s, a start frame within the count.
-  auto defaults = window("[AnimImage]\nLocalRect = 0 0 32 32\nUseStatus = 1\nImageName = sheet\nManyFrames = 4\n"
-                         "RectNonActive = 0 0 32 32\n",
-                         &images);
+  auto defaults = window(
+      "[AnimImage]\nLocalRect = 0 0 32 32\nUseStatus = 1\nImageName = sheet\nManyFrames = 4\n"
+      "RectNonActive = 0 0 32 32\n",
+      &images);
   const GuiElement& d = defaults->element(0);
   ASSERT_TRUE(d.anim);
   EXPECT_EQ(d.anim->mode(), 1);
@@ -350,9 +354,10 @@ TEST_F(GuiLoad, ImageKeys) {
   root.pop_back();
   aImageManager images(root.c_str(), env.dir.file("properties.txt").c_str(), root.c_str());
   images.loadList("load.txt");
-  auto gui = window("[Image]\nLocalRect = 0 0 8 8\nUseStatus = 1\nImageName = pic  \nRectNonActive = 0 0 8 8\n"
-                    "[Image]\nLocalRect = 0 0 8 8\nUseStatus = 1\nImageName = nothing\nRectActive = 1 2 3 4\n",
-                    &images);
+  auto gui = window(
+      "[Image]\nLocalRect = 0 0 8 8\nUseStatus = 1\nImageName = pic  \nRectNonActive = 0 0 8 8\n"
+      "[Image]\nLocalRect = 0 0 8 8\nUseStatus = 1\nImageName = nothing\nRectActive = 1 2 3 4\n",
+      &images);
   EXPECT_EQ(gui->element(0).picture.width(), 16);
   EXPECT_EQ(gui->element(0).pictureRect, (Rect16{0, 0, 8, 8}));
   EXPECT_EQ(gui->element(0).activePictureRect, Rect16{});

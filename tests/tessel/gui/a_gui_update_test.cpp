@@ -8,6 +8,10 @@
 #include "tessel/audio/a_sound.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/input/a_inputserver.h"
+#include "tessel/platform/null/a_nullinputdevices.h"
+#include "tessel/platform/null/a_nullwindowsystem.h"
+#include "tessel/shell/a_messagepump.h"
 
 namespace {
 
@@ -65,14 +69,11 @@ TEST_F(GuiUpdate, GroupNavigation) {
     int key;
     std::uint16_t active;
   } steps[] = {
-      {aGuiKey_Down, Y},  // the group's chosen element
-      {aGuiKey_Left, X},  // and the choice moves along
-      {aGuiKey_Up, W},
-      {aGuiKey_Down, X},
-      {aGuiKey_Down, Z},
-      {aGuiKey_Down, W},  // wraps to the smallest group
-      {aGuiKey_Up, Z},    // wraps to the largest group
-      {aGuiKey_Right, Z},  // alone in its group
+      {DIK_DOWN, Y},                                                // the group's chosen element
+      {DIK_LEFT, X},                                                // and the choice moves along
+      {DIK_UP, W},    {DIK_DOWN, X}, {DIK_DOWN, Z}, {DIK_DOWN, W},  // wraps to the smallest group
+      {DIK_UP, Z},                                                  // wraps to the largest group
+      {DIK_RIGHT, Z},                                               // alone in its group
   };
   for (const Step& s : steps) {
     EXPECT_EQ(key(*gui, s.key), kGuiNothing);
@@ -87,22 +88,22 @@ TEST_F(GuiUpdate, HorizontalWalkWrapsAndSkipsOtherGroups) {
                     element("Text", "b", "0 0 10 10", 2, "HorizontalGroup = 5\n") +
                     element("Text", "c", "0 0 10 10", 1, "HorizontalGroup = 1\n") +
                     element("Text", "d", "0 0 10 10", 2, "HorizontalGroup = 1\n"));
-  key(*gui, aGuiKey_Left);
+  key(*gui, DIK_LEFT);
   EXPECT_EQ(gui->activeElement(), 3) << "from 0 down, wrapping to the last index";
-  key(*gui, aGuiKey_Right);
+  key(*gui, DIK_RIGHT);
   EXPECT_EQ(gui->activeElement(), 0) << "from 3 up, wrapping to 0; 1 and 2 are skipped";
 }
 
 TEST_F(GuiUpdate, MouseOnlyElements) {
   auto gui = window(element("Text", "a", "0 0 50 20", 2) + element("Text", "m", "0 100 50 20", 3, "HotKey = 30\n") +
                     element("Text", "b", "0 150 50 20", 2));
-  for (int k : {aGuiKey_Down, aGuiKey_Down, aGuiKey_Up}) {
+  for (int k : {DIK_DOWN, DIK_DOWN, DIK_UP}) {
     key(*gui, k);
     EXPECT_NE(gui->activeElement(), 1) << "never reached by the arrows";
   }
   EXPECT_EQ(key(*gui, 30), 1) << "hot key";
   EXPECT_EQ(gui->activeElement(), 1);
-  EXPECT_EQ(key(*gui, aGuiKey_Enter), kGuiNothing) << "Enter does nothing on a mouse-only element";
+  EXPECT_EQ(key(*gui, DIK_RETURN), kGuiNothing) << "Enter does nothing on a mouse-only element";
 
   input.mouse(110, 50 + 160);  // over b
   frame(*gui);
@@ -110,7 +111,7 @@ TEST_F(GuiUpdate, MouseOnlyElements) {
   input.mouse(110, 50 + 105);  // over m
   frame(*gui);
   EXPECT_EQ(gui->activeElement(), 1);
-  EXPECT_EQ(key(*gui, aGuiKey_Enter), kGuiNothing);
+  EXPECT_EQ(key(*gui, DIK_RETURN), kGuiNothing);
   input.pressButton();
   EXPECT_EQ(frame(*gui), kGuiNothing);
   input.releaseButton();
@@ -122,7 +123,7 @@ TEST_F(GuiUpdate, HoverNeedsMovementOrAHeldButton) {
   input.mouse(110, 95);  // over b
   frame(*gui);
   ASSERT_EQ(gui->activeElement(), 1);
-  key(*gui, aGuiKey_Up);
+  key(*gui, DIK_UP);
   EXPECT_EQ(gui->activeElement(), 0);
   frame(*gui);
   EXPECT_EQ(gui->activeElement(), 0) << "a resting mouse does not take the focus back";
@@ -151,10 +152,11 @@ TEST_F(GuiUpdate, PressAndReleaseActivation) {
   aSoundManager sounds;
   sounds.sounds.emplace_back("move", std::make_unique<aSound>());
   sounds.sounds.emplace_back("select", std::make_unique<aSound>());
-  auto gui = window("[Sounds]\nMoveCursor = move\nSelectElement = select\n" + element("Button", "b", "0 0 50 20", 2,
-                    "BoxStyleName = x\nABoxStyleName = x\n") +
-                        element("Button", "now", "0 50 50 20", 2, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n"),
-                    &sounds);
+  auto gui = window(
+      "[Sounds]\nMoveCursor = move\nSelectElement = select\n" +
+          element("Button", "b", "0 0 50 20", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
+          element("Button", "now", "0 50 50 20", 2, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n"),
+      &sounds);
   ASSERT_NE(gui->element(0).selectSound, nullptr);
   ASSERT_NE(gui->element(0).selectSound, gui->element(1).selectSound) << "each element has its own clone";
 
@@ -180,14 +182,14 @@ TEST_F(GuiUpdate, PressAndReleaseActivation) {
 
   // Enter plays the active element's select sound.
   const int before = gui->element(1).selectSound->plays;
-  EXPECT_EQ(key(*gui, aGuiKey_Enter), 1);
+  EXPECT_EQ(key(*gui, DIK_RETURN), 1);
   EXPECT_EQ(gui->element(1).selectSound->plays, before + 1);
   EXPECT_EQ(gui->lastResult(), kGuiNothing);
 }
 
 TEST_F(GuiUpdate, EscapeAndClickOutsideCancel) {
   auto gui = window(element("Text", "a", "0 0 50 20", 2));
-  EXPECT_EQ(key(*gui, aGuiKey_Escape), kGuiCancel);
+  EXPECT_EQ(key(*gui, DIK_ESCAPE), kGuiCancel);
   input.mouse(50, 50);
   input.pressButton();
   EXPECT_EQ(frame(*gui), kGuiCancel);
@@ -215,9 +217,9 @@ TEST_F(GuiUpdate, SoundsFollowNavigation) {
   ASSERT_NE(gui->element(2).moveSound, nullptr);
   EXPECT_EQ(gui->element(2).moveSound->source, sounds.sounds[1].second.get());
   EXPECT_EQ(gui->element(0).selectSound, nullptr) << "no default select sound";
-  key(*gui, aGuiKey_Down);
+  key(*gui, DIK_DOWN);
   EXPECT_EQ(gui->element(0).moveSound->plays, 1) << "vertical moves play the sound of the element left";
-  key(*gui, aGuiKey_Down);
+  key(*gui, DIK_DOWN);
   EXPECT_EQ(gui->element(2).moveSound->plays, 0);
   input.mouse(105, 55);
   frame(*gui);
@@ -233,11 +235,11 @@ TEST_F(GuiUpdate, Highlights) {
   frame(*gui, 0.125f);
   EXPECT_FLOAT_EQ(gui->element(0).highlight, 70.0f - 32.0f);
   EXPECT_FLOAT_EQ(gui->element(1).highlight, 0.0f);
-  key(*gui, aGuiKey_Down);
+  key(*gui, DIK_DOWN);
   EXPECT_FLOAT_EQ(gui->element(1).highlight, 255.0f);
   frame(*gui, 0.25f);  // the box is still active
   EXPECT_FLOAT_EQ(gui->element(1).highlight, 255.0f - 128.0f);
-  key(*gui, aGuiKey_Up);
+  key(*gui, DIK_UP);
   EXPECT_FLOAT_EQ(gui->element(1).highlight, 127.0f);
   frame(*gui, 0.125f);
   EXPECT_FLOAT_EQ(gui->element(1).highlight, 63.0f);
@@ -248,12 +250,13 @@ TEST_F(GuiUpdate, Highlights) {
 class GuiSlider : public GuiUpdate {
  protected:
   void SetUp() override {
-    gui = window(element("Box", "left", "0 0 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
-                 element("Box", "right", "0 20 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
-                 element("Box", "knob", "0 100 20 10", 2, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n") +
-                 "[Slider]\nName = s\nButton1 = left\nButton2 = right\nSlider = knob\nLeftXBorder = 100\n"
-                 "RightXBorder = 300\nStep = 30\n" +
-                 element("Box", "other", "0 150 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n"));
+    gui =
+        window(element("Box", "left", "0 0 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
+               element("Box", "right", "0 20 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
+               element("Box", "knob", "0 100 20 10", 2, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n") +
+               "[Slider]\nName = s\nButton1 = left\nButton2 = right\nSlider = knob\nLeftXBorder = 100\n"
+               "RightXBorder = 300\nStep = 30\n" +
+               element("Box", "other", "0 150 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n"));
   }
   int knobX() const { return gui->element(2).rect.x; }
   std::unique_ptr<aGUI> gui;
@@ -314,9 +317,9 @@ TEST_F(GuiSlider, DraggingFollowsTheMouseAndBlocksTheWindow) {
   EXPECT_EQ(knobX(), 135);
   // Keys and clicks are ignored while dragging.
   const std::uint16_t active = gui->activeElement();
-  EXPECT_EQ(key(*gui, aGuiKey_Down), kGuiNothing);
+  EXPECT_EQ(key(*gui, DIK_DOWN), kGuiNothing);
   EXPECT_EQ(gui->activeElement(), active);
-  EXPECT_EQ(key(*gui, aGuiKey_Enter), kGuiNothing);
+  EXPECT_EQ(key(*gui, DIK_RETURN), kGuiNothing);
   input.mouse(105, 205);  // over "other", far left of the track
   EXPECT_EQ(frame(*gui), kGuiNothing);
   EXPECT_EQ(knobX(), 100) << "clamped";
@@ -333,24 +336,26 @@ TEST_F(GuiSlider, DraggingFollowsTheMouseAndBlocksTheWindow) {
   frame(*gui);
   EXPECT_FALSE(gui->isDragging());
   EXPECT_EQ(gui->control(0).state, 0);
-  EXPECT_EQ(key(*gui, aGuiKey_Escape), kGuiCancel);
+  EXPECT_EQ(key(*gui, DIK_ESCAPE), kGuiCancel);
 }
 
 // A list box at (10, 20), 100 × 100, with a scroll bar beside it.
 class GuiList : public GuiUpdate {
  protected:
   std::unique_ptr<aGUI> list(int step, int minKnob, int fontHeight, const std::string& buttons = "") {
-    return window(element("Box", "bar", "0 0 0 0", 1, "BoxStyleName = x\n") +
-                      element("Box", "knob", "0 0 0 0", 3, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n") +
-                      element("Box", "up", "200 0 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
-                      element("Box", "down", "200 150 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
-                      "[ScrollBar]\nName = sb\nLocalRect = 120 20 10 100\nSlider = knob\nSliderMinHeight = " +
-                      std::to_string(minKnob) + "\n[ListBox]\nName = list\nLocalRect = 10 20 100 100\n" + buttons +
-                      "SelectElement = bar\nStep = " + std::to_string(step) + "\nLinkedScrollBar = sb\n",
-                  nullptr, fontHeight);
+    return window(
+        element("Box", "bar", "0 0 0 0", 1, "BoxStyleName = x\n") +
+            element("Box", "knob", "0 0 0 0", 3, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n") +
+            element("Box", "up", "200 0 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
+            element("Box", "down", "200 150 10 10", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
+            "[ScrollBar]\nName = sb\nLocalRect = 120 20 10 100\nSlider = knob\nSliderMinHeight = " +
+            std::to_string(minKnob) + "\n[ListBox]\nName = list\nLocalRect = 10 20 100 100\n" + buttons +
+            "SelectElement = bar\nStep = " + std::to_string(step) + "\nLinkedScrollBar = sb\n",
+        nullptr, fontHeight);
   }
   void fill(aGUI& gui, int rows) {
-    for (int i = 0; i < rows; ++i) gui.listAddRow(1, ("row" + std::to_string(i)).c_str(), 0, 0xFFFFFFFF, false, false, 1.0f);
+    for (int i = 0; i < rows; ++i)
+      gui.listAddRow(1, ("row" + std::to_string(i)).c_str(), 0, 0xFFFFFFFF, false, false, 1.0f);
   }
 };
 
@@ -360,10 +365,10 @@ TEST_F(GuiList, ScrollBarKnobSizes) {
     int total, knobHeight;
     float lost;
   } cases[] = {
-      {20, 0, 20, 20, 400, 25, 0.0f},   // 400 pixels in 100: a quarter
+      {20, 0, 20, 20, 400, 25, 0.0f},    // 400 pixels in 100: a quarter
       {50, 0, 20, 20, 1000, 20, 10.0f},  // a tenth is 10, raised to the minimum
-      {3, 0, 20, 20, 60, 100, 0.0f},    // everything fits: the knob fills the bar
-      {6, 4, 20, 20, 144, 69, 0.0f},    // 100 / 1.44 = 69.4 -> 69.99 truncated
+      {3, 0, 20, 20, 60, 100, 0.0f},     // everything fits: the knob fills the bar
+      {6, 4, 20, 20, 144, 69, 0.0f},     // 100 / 1.44 = 69.4 -> 69.99 truncated
   };
   for (const Case& c : cases) {
     fontPath.clear();
@@ -555,7 +560,7 @@ TEST_F(GuiUpdate, CheckBoxToggles) {
   EXPECT_FALSE(gui->isChecked(0));
   frame(*gui);
   EXPECT_EQ(gui->element(1).visibility, aGuiHidden);
-  EXPECT_EQ(key(*gui, aGuiKey_Enter), 0);
+  EXPECT_EQ(key(*gui, DIK_RETURN), 0);
   EXPECT_TRUE(gui->isChecked(0));
   frame(*gui);
   EXPECT_EQ(gui->element(1).visibility, aGuiShown);
@@ -563,6 +568,48 @@ TEST_F(GuiUpdate, CheckBoxToggles) {
   EXPECT_FALSE(gui->isChecked(0));
   EXPECT_FALSE(gui->setChecked(1, true));
   EXPECT_FALSE(gui->isChecked(1));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a script the window reads the input server the last window found registered.
+TEST(GuiInputServer, WindowsReadTheRegisteredServer) {
+  aNullWindowSystem ws;
+  aNullInputDevices devices;
+  platform_setWindowSystem(&ws);
+  platform_setInputDevices(&devices);
+  app_resetFlags();
+  ws.createWindow({});
+  {
+    guitest::Env env;
+    auto server = std::make_unique<aInputServer>();
+    const std::string path = env.write("w.gui", element("Text", "a", "0 0 10 10", 2, "HotKey = 30\n") +
+                                                    "[Window]\nXScreenCoord = 0\nYScreenCoord = 0\nWindowWidth = 100\n"
+                                                    "WindowHeight = 100\n");
+    aGUI gui(path.c_str(), nullptr, nullptr);
+    EXPECT_EQ(gui_inputServer(), server.get());
+    devices.setKey(30, true);
+    devices.pointerX = 5, devices.pointerY = 5;
+    server->update();
+    EXPECT_EQ(gui.update(0.0f), 0) << "the hot key pressed this frame";
+    server->update();
+    EXPECT_EQ(gui.update(0.0f), kGuiNothing) << "held is not pressed";
+    devices.setKey(30, false);
+    devices.caps = true;
+    server->update();
+    aGuiInput in;
+    gui_readInput(in);
+    EXPECT_EQ(in.keys[30], 1);
+    EXPECT_TRUE(in.capsLock);
+    server.reset();
+    gui_readInput(in);
+    EXPECT_EQ(in.keys[30], 0) << "a destroyed server is not read";
+  }
+  platform_setInputDevices(nullptr);
+  platform_setWindowSystem(nullptr);
+  app_resetFlags();
 }
 
 }  // namespace

@@ -26,15 +26,15 @@ class TextInput : public ::testing::Test {
   void TearDown() override { platform_setKeyboardLayout(nullptr); }
 
   // Field 200 wide, 8-pixel glyphs, cursor "_".
-  void start(const char* text, int maxLength = 15, bool replace = false, int cursor = 255, const char* allowed = nullptr,
-             int width = 200) {
+  void start(const char* text, int maxLength = 15, bool replace = false, int cursor = 255,
+             const char* allowed = nullptr, int width = 200) {
     textInput_start(text, 0, 10, 20, static_cast<std::uint16_t>(width), static_cast<std::uint8_t>(maxLength), 1.0f,
                     false, replace, &sound, static_cast<std::uint8_t>(cursor), '_', allowed);
   }
   // Presses the keys together for one update; returns its result.
   int type(std::initializer_list<int> keys, bool shift = false) {
     input.reset();
-    if (shift) input.in.keys[aGuiKey_LeftShift] = guitest::Held;
+    if (shift) input.in.keys[DIK_LSHIFT] = guitest::Held;
     for (int k : keys) input.press(k);
     const int r = textInput_update(0.0f);
     input.reset();
@@ -55,8 +55,9 @@ TEST_F(TextInput, TypingShiftAndCapsLock) {
     bool shift, caps;
     const char* text;
   } cases[] = {
-      {{kA}, false, false, "a"},     {{kA}, true, false, "aA"},      {{kA}, false, true, "aAA"},
-      {{kA}, true, true, "aAAA"},    {{k1}, false, false, "aAAA1"},  {{k1}, true, false, "aAAA1!"},
+      {{kA}, false, false, "a"},         {{kA}, true, false, "aA"},
+      {{kA}, false, true, "aAA"},        {{kA}, true, true, "aAAA"},
+      {{k1}, false, false, "aAAA1"},     {{k1}, true, false, "aAAA1!"},
       {{kMinus}, true, true, "aAAA1!_"}, {{kSpace}, false, false, "aAAA1!_ "},
   };
   for (const Case& c : cases) {
@@ -100,9 +101,9 @@ TEST_F(TextInput, ReplaceOnFirstKey) {
   EXPECT_EQ(textInput_state().text, "qa");
 
   start("Player", 15, true);
-  type({aGuiKey_End});  // at the end already: nothing happens, the text stays marked
+  type({DIK_END});  // at the end already: nothing happens, the text stays marked
   EXPECT_TRUE(textInput_state().replaceOnFirstKey);
-  type({aGuiKey_Left});
+  type({DIK_LEFT});
   EXPECT_FALSE(textInput_state().replaceOnFirstKey) << "moving the cursor keeps the text";
   type({kA});
   EXPECT_EQ(textInput_state().text, "Playear");
@@ -115,9 +116,8 @@ TEST_F(TextInput, EditingKeys) {
     const char* text;
     int cursor;
   } steps[] = {
-      {aGuiKey_Home, "abc", 0},      {aGuiKey_Delete, "bc", 0},    {aGuiKey_Backspace, "bc", 0},
-      {aGuiKey_Right, "bc", 1},      {aGuiKey_Backspace, "c", 0},  {aGuiKey_End, "c", 1},
-      {aGuiKey_Right, "c", 1},       {aGuiKey_Delete, "c", 1},     {aGuiKey_Left, "c", 0},
+      {DIK_HOME, "abc", 0}, {DIK_DELETE, "bc", 0}, {DIK_BACK, "bc", 0},  {DIK_RIGHT, "bc", 1}, {DIK_BACK, "c", 0},
+      {DIK_END, "c", 1},    {DIK_RIGHT, "c", 1},   {DIK_DELETE, "c", 1}, {DIK_LEFT, "c", 0},
   };
   for (const Step& s : steps) {
     type({s.key});
@@ -129,8 +129,8 @@ TEST_F(TextInput, EditingKeys) {
 
 TEST_F(TextInput, EscapeEnterAndAllowedCharacters) {
   start("", 15, false, 0, "a1");
-  EXPECT_EQ(type({aGuiKey_Escape, kA}), -3);
-  EXPECT_EQ(type({aGuiKey_Enter, kA}), -2);
+  EXPECT_EQ(type({DIK_ESCAPE, kA}), -3);
+  EXPECT_EQ(type({DIK_RETURN, kA}), -2);
   EXPECT_EQ(textInput_state().text, "") << "nothing typed in those frames";
   type({kA, kQ, k1});
   type({k1}, true);

@@ -78,8 +78,8 @@ class Env {
   // A font for characters 32..126: glyphs `glyphWidth` wide (the blank `spaceWidth`) and
   // `height` high, cut from one row per 16 characters; each glyph is a solid block one pixel
   // narrower than its cell, so drawn text shows where every glyph went.
-  std::string font(const std::string& name, int glyphWidth = 8, int spaceWidth = 4, int height = 10,
-                   int tracking = 0, float size = 1.0f) const {
+  std::string font(const std::string& name, int glyphWidth = 8, int spaceWidth = 4, int height = 10, int tracking = 0,
+                   float size = 1.0f) const {
     const int columns = 16, rows = 6;
     const int width = columns * glyphWidth, pictureHeight = rows * height;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * pictureHeight, 0);
