@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kWholePixels = 16;
-
 // Each byte raised by the highlight, saturating at 255.
 std::uint32_t raise(std::uint32_t colour, float highlight) {
   const int add = static_cast<int>(highlight);
@@ -25,7 +23,7 @@ std::uint32_t withAlpha(std::uint32_t colour, float highlight) {
   return (colour & 0x00FFFFFF) | (static_cast<std::uint32_t>(static_cast<int>(highlight)) & 0xFF) << 24;
 }
 
-int advance(const aFont& font, char c) { return font.glyph(static_cast<unsigned char>(c)).width; }
+int advance(const aFont& font, char c) { return font.getGlyph(static_cast<unsigned char>(c)).width; }
 
 }  // namespace
 
@@ -90,36 +88,36 @@ void aGUI::drawBoxStyleElement(const GuiElement& e, int x, int y) {
 void aGUI::drawText(const GuiElement& e, std::uint32_t colour, int x, int y) {
   aFont* font = fontAt(e.font);
   if (!font) return;
-  font->colour = colour;
-  font->scale = e.textScale;
+  font->setColour(colour);
+  font->setScale(e.textScale);
   const std::size_t split = e.text.find("%>");
   if (split == std::string::npos) {
-    font->print(static_cast<float>(x), static_cast<float>(y), e.text.c_str(), kWholePixels);
+    font->print(static_cast<float>(x), static_cast<float>(y), e.text.c_str(), aFont_Pixel);
     return;
   }
   const std::string head = e.text.substr(0, split);
   const std::string tail = e.text.substr(split + 2);
-  font->print(static_cast<float>(x), static_cast<float>(y), head.c_str(), kWholePixels);
+  font->print(static_cast<float>(x), static_cast<float>(y), head.c_str(), aFont_Pixel);
   const float tailWidth = font->measure(tail.c_str()).x;
-  font->print(x + e.rect.width - tailWidth, static_cast<float>(y), tail.c_str(), kWholePixels);
+  font->print(x + e.rect.width - tailWidth, static_cast<float>(y), tail.c_str(), aFont_Pixel);
 }
 
 void aGUI::drawCenteredText(const GuiElement& e, std::uint32_t colour, int x, int y) {
   aFont* font = fontAt(e.font);
   if (!font) return;
-  font->colour = colour;
-  font->scale = e.textScale;
+  font->setColour(colour);
+  font->setScale(e.textScale);
   const aVec2 size = font->measure(e.text.c_str());
   const int dx = static_cast<int>(e.rect.width - size.x) >> 1;
   const int dy = static_cast<int>(e.rect.height - size.y) >> 1;
-  font->print(static_cast<float>(x + dx), static_cast<float>(y + dy), e.text.c_str(), kWholePixels);
+  font->print(static_cast<float>(x + dx), static_cast<float>(y + dy), e.text.c_str(), aFont_Pixel);
 }
 
 // Justified word wrap: unscaled advances for the layout, the font's current scale for drawing.
 void aGUI::drawFormattedText(const GuiElement& e, std::uint32_t colour, int x0, int y0) {
   aFont* font = fontAt(e.font);
   if (!font) return;
-  font->colour = colour;
+  font->setColour(colour);
   const int lineHeight = static_cast<int>(font->measure(" ").y);
   if (lineHeight <= 0) return;  // no line would ever advance
   const std::string& text = e.text;
@@ -171,7 +169,7 @@ void aGUI::drawFormattedText(const GuiElement& e, std::uint32_t colour, int x0, 
     seenWord = false;
     for (std::size_t k = pos; k < end; ++k) {
       const char glyph[2] = {text[k], 0};
-      font->print(x, static_cast<float>(y), glyph, kWholePixels);
+      font->print(x, static_cast<float>(y), glyph, aFont_Pixel);
       x += advance(*font, text[k]);
       if (text[k] == ' ') {
         if (seenWord) x += extra;

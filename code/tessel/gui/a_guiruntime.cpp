@@ -437,7 +437,7 @@ bool aGUI::listInsertRow(std::uint16_t list, std::uint16_t position, const char*
   e.colour = colour;
   e.visibility = aGuiHidden;
   aFont* f = fontAt(font);
-  e.rect.height = f ? f->glyph(' ').height : 0;
+  e.rect.height = f ? f->getGlyph(' ').height : 0;
   e.rect.width = static_cast<std::uint16_t>(c.rect.width - 2 * c.sideAlign);
   if (defaultMoveSound) e.moveSound = cloneSound(m_defaultMove);
   if (defaultSelectSound) e.selectSound = cloneSound(m_defaultSelect);

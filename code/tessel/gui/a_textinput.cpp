@@ -136,7 +136,7 @@ int textInput_update(float dt) {
 
   const bool shift = in.down(DIK_LSHIFT) || in.down(DIK_RSHIFT);
   aFont* font = aGUI::fontAt(f.font);
-  if (font) font->scale = f.scale;
+  if (font) font->setScale(f.scale);
   for (int c = 32; c <= 126; ++c) {
     int key = 0;
     bool needsShift = false;
@@ -163,15 +163,15 @@ void textInput_draw(std::uint32_t textColour, std::uint32_t cursorColour) {
   const aTextInputState& f = g_field;
   aFont* font = aGUI::fontAt(f.font);
   if (!font) return;
-  font->scale = f.scale;
+  font->setScale(f.scale);
   float x = f.x;
   if (f.centred) x += (f.width - static_cast<int>(measureWidth(font, f.text))) >> 1;
-  font->colour = textColour;
-  font->print(x, f.y, f.text.c_str(), aFont::WholePixels);
+  font->setColour(textColour);
+  font->print(x, f.y, f.text.c_str(), aFont_Pixel);
   if (f.blink > 1.0f) {
     const std::string before = f.text.substr(0, f.cursor);
-    font->colour = cursorColour;
-    font->print(x + static_cast<int>(measureWidth(font, before)), f.y, f.cursorString.c_str(), aFont::WholePixels);
+    font->setColour(cursorColour);
+    font->print(x + static_cast<int>(measureWidth(font, before)), f.y, f.cursorString.c_str(), aFont_Pixel);
   }
 }
 
