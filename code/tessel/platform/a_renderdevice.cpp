@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tessel/platform/null/a_nullrenderdevice.h"
+#include "tessel/platform/sdl/a_sdlrenderdevice.h"
 
 namespace {
 aRenderDevice* g_installed = nullptr;
@@ -12,7 +12,7 @@ std::unique_ptr<aRenderDevice> g_default;
 
 aRenderDevice& platform_renderDevice() {
   if (g_installed) return *g_installed;
-  if (!g_default) g_default = std::make_unique<aNullRenderDevice>();
+  if (!g_default) g_default = std::make_unique<aSdlRenderDevice>();
   return *g_default;
 }
 

@@ -103,6 +103,8 @@ class aRenderDevice {
   virtual aCooperativeLevel testCooperativeLevel() = 0;
   // Textures survive a reset.
   virtual bool reset(const aPresentParams& params) = 0;
+  // Whether the text font could be made by the last create or reset.
+  virtual bool fontReady() const { return true; }
 
   // Frame.
   virtual bool clear(std::uint32_t argb) = 0;
