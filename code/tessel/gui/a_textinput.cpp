@@ -67,6 +67,8 @@ void textInput_start(const char* text, std::uint16_t font, float x, float y, std
                      std::uint8_t maxLength, float scale, bool centred, bool replaceOnFirstKey, aSound* keySound,
                      std::uint8_t cursor, char cursorChar, const char* allowed) {
   g_field.text = text ? text : "";
+  // The cursor is 8 bits wide: a longer text could not be edited to its end.
+  if (g_field.text.size() > 255) g_field.text.resize(255);
   g_field.font = font;
   g_field.x = x;
   g_field.y = y;
