@@ -1,6 +1,9 @@
 // Every engine header.
 #pragma once
 
+#include "tessel/audio/a_music.h"
+#include "tessel/audio/a_sound.h"
+#include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_file.h"
 #include "tessel/files/a_filedata.h"
 #include "tessel/files/a_fileserver.h"
@@ -25,6 +28,10 @@
 #include "tessel/gui/a_guiinput.h"
 #include "tessel/gui/a_guitypes.h"
 #include "tessel/gui/a_textinput.h"
+#include "tessel/input/a_inputserver.h"
+#include "tessel/input/a_keys.h"
+#include "tessel/platform/a_audiodevice.h"
+#include "tessel/platform/a_inputdevices.h"
 #include "tessel/platform/a_keyboardlayout.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/a_windowsystem.h"
