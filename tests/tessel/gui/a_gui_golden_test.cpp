@@ -35,7 +35,7 @@ std::vector<std::uint32_t> stylePicture() {
   fill(45, 8, 3, 8, [](int, int y) { return y < 6 ? 0xFFC09030u : 0xFF604010u; });  // right line
   fill(16, 8, 3, 8, [](int, int y) { return 0x80FFFFFFu - static_cast<std::uint32_t>(y) * 0x10000000u; });  // gradient
   fill(16, 16, 16, 16, [](int x, int y) { return ((x / 4 + y / 4) % 2) ? 0xFF203060u : 0xFF28387Au; });  // panel fill
-  fill(32, 16, 8, 8, solid(0xFF406080));  // button fill
+  fill(32, 16, 8, 8, solid(0xFF406080));                                                                 // button fill
   fill(32, 24, 8, 8, solid(0xFFF0C020));  // highlight fill
   fill(32, 32, 8, 8, solid(0xC0FFFFFF));  // list bar
   return p;
@@ -78,7 +78,8 @@ class GuiGolden : public test::RenderFixture {
   }
 
   void load(const std::string& body, int fontHeight = 10) {
-    const std::string path = env.write("w.gui", "[Fonts]\nF = " + env.font("f", 8, 4, fontHeight) + "\n" + kStyles + body);
+    const std::string path =
+        env.write("w.gui", "[Fonts]\nF = " + env.font("f", 8, 4, fontHeight) + "\n" + kStyles + body);
     gui = std::make_unique<aGUI>(path.c_str(), images.get(), nullptr);
   }
 
@@ -100,12 +101,13 @@ class GuiGolden : public test::RenderFixture {
 };
 
 std::string button(const std::string& name, int y) {
-  return "[Button]\nName = " + name + "\nLocalRect = 30 " + std::to_string(y) +
-         " 140 26\nUseStatus = 2\nText = \"" + name + "\"\nFontName = F\nBoxStyleName = button\nABoxStyleName = hot\n";
+  return "[Button]\nName = " + name + "\nLocalRect = 30 " + std::to_string(y) + " 140 26\nUseStatus = 2\nText = \"" +
+         name + "\"\nFontName = F\nBoxStyleName = button\nABoxStyleName = hot\n";
 }
 
 TEST_F(GuiGolden, PanelWithButtons) {
-  load(std::string("[Text]\nLocalRect = 30 14 140 12\nUseStatus = 1\nText = \"MENU%>v1\"\nFontName = F\nColor = FF8090A0\n") +
+  load(std::string(
+           "[Text]\nLocalRect = 30 14 140 12\nUseStatus = 1\nText = \"MENU%>v1\"\nFontName = F\nColor = FF8090A0\n") +
        button("PLAY", 36) + button("OPTIONS", 70) + button("QUIT", 104) +
        "[Window]\nPanelStyle = panel\nXScreenCoord = 40\nYScreenCoord = 30\nWindowWidth = 200\nWindowHeight = 146\n"
        "ActiveElement = OPTIONS\n");
@@ -120,20 +122,22 @@ TEST_F(GuiGolden, FormattedParagraph) {
             "Pellets glow along the dark halls of the maze and the fruit waits where the ghosts are slow.\n"
             "\nRun now and mind the doors!");
   load("[FormattedText]\nLocalRect = 10 10 180 100\nUseStatus = 1\nFontName = F\nColor = FFE0E0E0\nTextFromFile = " +
-       env.dir.file("para.txt") + "\n[Window]\nXScreenCoord = 20\nYScreenCoord = 20\nWindowWidth = 200\nWindowHeight = 120\n");
+       env.dir.file("para.txt") +
+       "\n[Window]\nXScreenCoord = 20\nYScreenCoord = 20\nWindowWidth = 200\nWindowHeight = 120\n");
   EXPECT_TRUE(test::compareWithReference(render(20, 20, 200, 120), 200, 120, "gui/formatted_text.png"));
 }
 
 TEST_F(GuiGolden, ScrolledListWithClippedRows) {
-  load("[Box]\nName = hl\nLocalRect = 0 0 0 0\nUseStatus = 1\nBoxStyleName = bar\n"
-       "[Box]\nName = knob\nLocalRect = 0 0 0 0\nUseStatus = 3\nBoxStyleName = button\nABoxStyleName = hot\n"
-       "[ScrollBar]\nName = sb\nLocalRect = 186 14 10 100\nSlider = knob\n"
-       "[ListBox]\nName = list\nLocalRect = 14 14 168 100\nSelectElement = hl\nStep = 6\nListBoxSideAlign = 4\n"
-       "LinkedScrollBar = sb\n"
-       "[Window]\nPanelStyle = panel\nXScreenCoord = 30\nYScreenCoord = 30\nWindowWidth = 210\nWindowHeight = 128\n",
-       16);
-  const char* names[] = {"ALPHA %>10", "BRAVO %>20", "CHARLIE %>30", "DELTA %>40", "ECHO %>50",
-                         "FOXTROT %>60", "GOLF %>70", "HOTEL %>80"};
+  load(
+      "[Box]\nName = hl\nLocalRect = 0 0 0 0\nUseStatus = 1\nBoxStyleName = bar\n"
+      "[Box]\nName = knob\nLocalRect = 0 0 0 0\nUseStatus = 3\nBoxStyleName = button\nABoxStyleName = hot\n"
+      "[ScrollBar]\nName = sb\nLocalRect = 186 14 10 100\nSlider = knob\n"
+      "[ListBox]\nName = list\nLocalRect = 14 14 168 100\nSelectElement = hl\nStep = 6\nListBoxSideAlign = 4\n"
+      "LinkedScrollBar = sb\n"
+      "[Window]\nPanelStyle = panel\nXScreenCoord = 30\nYScreenCoord = 30\nWindowWidth = 210\nWindowHeight = 128\n",
+      16);
+  const char* names[] = {"ALPHA %>10", "BRAVO %>20",   "CHARLIE %>30", "DELTA %>40",
+                         "ECHO %>50",  "FOXTROT %>60", "GOLF %>70",    "HOTEL %>80"};
   for (const char* n : names) ASSERT_TRUE(gui->listAddRow(1, n, 0, 0xFFD0D0FF, false, false, 1.0f));
   // Rows 22 apart from y 17 in a list 100 high: the fifth shown row starts at 105 and is cut at
   // 114, and so is the highlight bar on it.

@@ -149,21 +149,20 @@ TEST_F(GuiUpdate, EdgesOfElementRectangles) {
 }
 
 TEST_F(GuiUpdate, PressAndReleaseActivation) {
-  aSoundManager sounds;
-  sounds.sounds.emplace_back("move", std::make_unique<aSound>());
-  sounds.sounds.emplace_back("select", std::make_unique<aSound>());
+  guitest::Sounds sounds(env, {"move", "select"});
   auto gui = window(
       "[Sounds]\nMoveCursor = move\nSelectElement = select\n" +
           element("Button", "b", "0 0 50 20", 2, "BoxStyleName = x\nABoxStyleName = x\n") +
           element("Button", "now", "0 50 50 20", 2, "BoxStyleName = x\nABoxStyleName = x\nActivateOnMBDown = 1\n"),
-      &sounds);
+      sounds.manager.get());
   ASSERT_NE(gui->element(0).selectSound, nullptr);
   ASSERT_NE(gui->element(0).selectSound, gui->element(1).selectSound) << "each element has its own clone";
 
   input.mouse(110, 55);
   input.pressButton();
   EXPECT_EQ(frame(*gui), kGuiNothing);
-  EXPECT_EQ(gui->element(0).selectSound->plays, 1) << "the select sound plays on the press";
+  EXPECT_EQ(sounds.plays(), 1) << "the select sound plays on the press";
+  EXPECT_TRUE(gui->element(0).selectSound->isPlaying());
   input.releaseButton();
   EXPECT_EQ(frame(*gui), 0) << "reported on the release";
 
@@ -181,9 +180,10 @@ TEST_F(GuiUpdate, PressAndReleaseActivation) {
   EXPECT_EQ(frame(*gui), kGuiNothing) << "and not again on the release";
 
   // Enter plays the active element's select sound.
-  const int before = gui->element(1).selectSound->plays;
+  const int before = sounds.plays();
   EXPECT_EQ(key(*gui, DIK_RETURN), 1);
-  EXPECT_EQ(gui->element(1).selectSound->plays, before + 1);
+  EXPECT_EQ(sounds.plays(), before + 1);
+  EXPECT_TRUE(gui->element(1).selectSound->isPlaying());
   EXPECT_EQ(gui->lastResult(), kGuiNothing);
 }
 
@@ -205,28 +205,36 @@ TEST_F(GuiUpdate, EscapeAndClickOutsideCancel) {
 }
 
 TEST_F(GuiUpdate, SoundsFollowNavigation) {
-  aSoundManager sounds;
-  sounds.sounds.emplace_back("move", std::make_unique<aSound>());
-  sounds.sounds.emplace_back("other", std::make_unique<aSound>());
+  guitest::Sounds sounds(env, {"move", "other"});
   auto gui = window("[Sounds]\nMoveCursor = move\n" + element("Text", "a", "0 0 10 10", 2) +
                         element("Text", "b", "0 20 10 10", 2, "SoundMove = NOSOUND\n") +
                         element("Text", "c", "0 40 10 10", 2, "SoundMove = other\n"),
-                    &sounds);
+                    sounds.manager.get());
   ASSERT_NE(gui->element(0).moveSound, nullptr);
   EXPECT_EQ(gui->element(1).moveSound, nullptr);
   ASSERT_NE(gui->element(2).moveSound, nullptr);
-  EXPECT_EQ(gui->element(2).moveSound->source, sounds.sounds[1].second.get());
   EXPECT_EQ(gui->element(0).selectSound, nullptr) << "no default select sound";
+  EXPECT_EQ(sounds.manager->cloneCount(), 2u);
+  // Element c's clone shares the sample of "other".
+  sounds.manager->find("other")->play();
+  const std::string other = sounds.lastSample();
+  gui->element(2).moveSound->play();
+  EXPECT_EQ(sounds.lastSample(), other);
+  gui->element(0).moveSound->play();
+  EXPECT_NE(sounds.lastSample(), other);
+  const int base = sounds.plays();
+
   key(*gui, DIK_DOWN);
-  EXPECT_EQ(gui->element(0).moveSound->plays, 1) << "vertical moves play the sound of the element left";
+  EXPECT_EQ(sounds.plays(), base + 1) << "vertical moves play the sound of the element left";
   key(*gui, DIK_DOWN);
-  EXPECT_EQ(gui->element(2).moveSound->plays, 0);
+  EXPECT_EQ(sounds.plays(), base + 1) << "b has no move sound";
   input.mouse(105, 55);
   frame(*gui);
-  EXPECT_EQ(gui->element(0).moveSound->plays, 2) << "hover plays the sound of the element reached";
-  EXPECT_EQ(sounds.clones.size(), 2u);
+  EXPECT_EQ(gui->activeElement(), 0);
+  EXPECT_EQ(sounds.plays(), base + 2) << "hover plays the sound of the element reached";
+  EXPECT_NE(sounds.lastSample(), other);
   gui.reset();
-  EXPECT_TRUE(sounds.clones.empty()) << "the window releases its clones";
+  EXPECT_EQ(sounds.manager->cloneCount(), 0u) << "the window releases its clones";
 }
 
 TEST_F(GuiUpdate, Highlights) {

@@ -29,7 +29,7 @@ class TextInput : public ::testing::Test {
   void start(const char* text, int maxLength = 15, bool replace = false, int cursor = 255,
              const char* allowed = nullptr, int width = 200) {
     textInput_start(text, 0, 10, 20, static_cast<std::uint16_t>(width), static_cast<std::uint8_t>(maxLength), 1.0f,
-                    false, replace, &sound, static_cast<std::uint8_t>(cursor), '_', allowed);
+                    false, replace, sounds.manager->find("key"), static_cast<std::uint8_t>(cursor), '_', allowed);
   }
   // Presses the keys together for one update; returns its result.
   int type(std::initializer_list<int> keys, bool shift = false) {
@@ -44,7 +44,7 @@ class TextInput : public ::testing::Test {
   guitest::Env env;
   guitest::ScriptedInput input;
   aNullKeyboardLayout layout;
-  aSound sound;
+  guitest::Sounds sounds{env, {"key"}};
   std::unique_ptr<aGUI> window;
 };
 
@@ -67,7 +67,7 @@ TEST_F(TextInput, TypingShiftAndCapsLock) {
   }
   EXPECT_EQ(textInput_getText(), "aAAA1!_") << "trailing spaces removed";
   EXPECT_EQ(textInput_state().cursor, 8);
-  EXPECT_EQ(sound.plays, 8);
+  EXPECT_EQ(sounds.plays(), 8);
 }
 
 TEST_F(TextInput, KeysOfOneFrameGoInCharacterOrder) {
@@ -82,7 +82,7 @@ TEST_F(TextInput, MaxLengthStillPlaysTheSound) {
   EXPECT_EQ(textInput_state().text, "abcdefghijklmna");
   type({kA});
   EXPECT_EQ(textInput_state().text, "abcdefghijklmna") << "a 16th character is not inserted";
-  EXPECT_EQ(sound.plays, 2) << "but the key sound plays";
+  EXPECT_EQ(sounds.plays(), 2) << "but the key sound plays";
 }
 
 TEST_F(TextInput, WidthLimitCountsTheCursor) {
@@ -124,7 +124,7 @@ TEST_F(TextInput, EditingKeys) {
     EXPECT_EQ(textInput_state().text, s.text) << s.key;
     EXPECT_EQ(textInput_state().cursor, s.cursor) << s.key;
   }
-  EXPECT_EQ(sound.plays, 6) << "keys that did nothing make no sound";
+  EXPECT_EQ(sounds.plays(), 6) << "keys that did nothing make no sound";
 }
 
 TEST_F(TextInput, EscapeEnterAndAllowedCharacters) {

@@ -3,13 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
+#include "tessel/audio/a_soundmanager.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_guiinput.h"
+#include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
+#include "tessel/platform/null/a_nullaudiodevice.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
 
 namespace guitest {
@@ -102,6 +106,54 @@ class Env {
 
   test::TempDir dir;
   aNullRenderDevice device;
+};
+
+// A sound manager over the silent recording audio device, with one short sound per name.
+class Sounds {
+ public:
+  Sounds(const Env& env, std::initializer_list<const char*> names) {
+    platform_setAudioDevice(&audio);
+    // The smallest wave file: a header and a few bytes of 8-bit mono samples.
+    const std::string wave =
+        std::string("RIFF\x2C\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2B\0\0\x11\x2B\0\0\x01\0\x08\0data\x08\0\0\0",
+                    44) +
+        std::string(8, '\x80');
+    std::string properties, list;
+    for (const char* n : names) {
+      env.write(std::string(n) + ".wav", wave);
+      properties += std::string(n) + ".wav 0 1.0\n";
+      list += std::string(n) + "\n";
+    }
+    env.write("sounds.txt", properties);
+    env.write("sounds_load.txt", list);
+    std::string root = env.dir.path();
+    root.pop_back();
+    manager = std::make_unique<aSoundManager>(root.c_str(), env.dir.file("sounds.txt").c_str(), root.c_str());
+    manager->loadList("sounds_load.txt");
+  }
+  ~Sounds() {
+    manager.reset();
+    platform_setAudioDevice(nullptr);
+  }
+  Sounds(const Sounds&) = delete;
+  Sounds& operator=(const Sounds&) = delete;
+
+  // Playbacks started so far.
+  int plays() const {
+    int n = 0;
+    for (const std::string& c : audio.calls)
+      if (c.rfind("playSample", 0) == 0) ++n;
+    return n;
+  }
+  // The sample the last playback used ("playSample N ...").
+  std::string lastSample() const {
+    for (auto it = audio.calls.rbegin(); it != audio.calls.rend(); ++it)
+      if (it->rfind("playSample", 0) == 0) return it->substr(0, it->find(" volume"));
+    return std::string();
+  }
+
+  aNullAudioDevice audio;
+  std::unique_ptr<aSoundManager> manager;
 };
 
 }  // namespace guitest
