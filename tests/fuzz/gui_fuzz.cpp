@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_localeserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
 #include "tessel/gui/a_guiinput.h"
 #include "tessel/gui/a_textinput.h"
+#include "tessel/platform/null/a_nullaudiodevice.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
 
 namespace {
@@ -19,11 +21,13 @@ namespace {
 struct World {
   World() {
     platform_setRenderDevice(&device);
+    platform_setAudioDevice(&audio);
     std::vector<std::uint32_t> pixels(64 * 64, 0xFF808080);
     picture_writePng(dir.file("pic.png").c_str(), pixels.data(), 64, 64);
     picture_writePng(dir.file("glyphs.png").c_str(), pixels.data(), 64, 64);
     std::string font = "[general]\nimage = glyphs.png 8888 8888\nsize = 1\nheight = 8\ntracking = 1\n[chars]\n";
-    for (int c = 32; c < 127; ++c) font += std::to_string(c) + " = " + std::to_string(c % 8 * 8) + " 0 " + std::to_string(c % 9) + "\n";
+    for (int c = 32; c < 127; ++c)
+      font += std::to_string(c) + " = " + std::to_string(c % 8 * 8) + " 0 " + std::to_string(c % 9) + "\n";
     test::writeFile(dir.file("f.fnt"), font);
     test::writeFile(dir.file("properties.txt"), "pic.png 8888 8888\n");
     test::writeFile(dir.file("load.txt"), "pic\n");
@@ -33,10 +37,21 @@ struct World {
     images = new aImageManager(root.c_str(), dir.file("properties.txt").c_str(), root.c_str());
     images->loadList("load.txt");
     locale.load(dir.file("locale.txt").c_str());
+    const std::string wave =
+        std::string("RIFF\x2C\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2B\0\0\x11\x2B\0\0\x01\0\x08\0data\x08\0\0\0",
+                    44) +
+        std::string(8, '\x80');
+    test::writeFile(dir.file("move.wav"), wave);
+    test::writeFile(dir.file("sounds.txt"), "move.wav 0 0.5\n");
+    test::writeFile(dir.file("sounds_load.txt"), "move\n");
+    sounds = new aSoundManager(root.c_str(), dir.file("sounds.txt").c_str(), root.c_str());
+    sounds->loadList("sounds_load.txt");
   }
   test::TempDir dir;
   aNullRenderDevice device;
-  aImageManager* images = nullptr;  // kept for the whole run
+  aNullAudioDevice audio;
+  aImageManager* images = nullptr;  // both kept for the whole run
+  aSoundManager* sounds = nullptr;
   aLocaleServer locale;
 };
 
@@ -45,13 +60,13 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
   const std::string path = world.dir.file("fuzz.gui");
-  test::writeFile(path, "[Fonts]\nF = " + world.dir.file("f.fnt") + "\n" +
-                            std::string(reinterpret_cast<const char*>(data), size));
+  test::writeFile(
+      path, "[Fonts]\nF = " + world.dir.file("f.fnt") + "\n" + std::string(reinterpret_cast<const char*>(data), size));
 
   aGuiInput in;
   gui_setScriptedInput(&in);
   {
-    aGUI gui(path.c_str(), world.images, nullptr);
+    aGUI gui(path.c_str(), world.images, world.sounds);
     const int keys[] = {DIK_DOWN, DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_RETURN, 30, DIK_ESCAPE};
     std::uint32_t seed = static_cast<std::uint32_t>(size);
     for (int frame = 0; frame < 24; ++frame) {
@@ -87,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gui_setScriptedInput(nullptr);
   world.device.sprites.clear();
   world.device.calls.clear();
+  world.audio.calls.clear();
   return 0;
 }
