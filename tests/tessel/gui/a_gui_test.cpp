@@ -367,3 +367,36 @@ TEST_F(GuiLoad, ImageKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuiLoadSounds, DefaultsClonesAndMissingSounds) {
+  guitest::Env env;
+  test::LogCapture log;
+  guitest::Sounds sounds(env, {"move", "pick"});
+  const std::string path = env.write(
+      "w.gui",
+      "[Sounds]\nMoveCursor = move  ; trailing blanks go\nSelectElement = gone\n"
+      "[Empty]\nLocalRect = 0 0 1 1\nUseStatus = 2\nText = \"\"\nFontName = F\n"
+      "[Empty]\nLocalRect = 0 0 1 1\nUseStatus = 2\nText = \"\"\nFontName = F\nSoundMove = nope\nSoundSelect = pick\n"
+      "[Sounds]\nMoveCursor = pick\n");
+  {
+    aGUI gui(path.c_str(), nullptr, sounds.manager.get());
+    EXPECT_EQ(gui.defaultMoveSound(), sounds.manager->find("move"));
+    EXPECT_EQ(gui.defaultSelectSound(), nullptr);
+    EXPECT_TRUE(log.contains("aSoundManager. Cannot find sound: gone"));
+    EXPECT_TRUE(log.contains("aSoundManager. Cannot find sound: nope"));
+    EXPECT_TRUE(log.contains("aSoundManager. Cannot clone NULL sound"));
+    const GuiElement& a = gui.element(0);
+    const GuiElement& b = gui.element(1);
+    ASSERT_NE(a.moveSound, nullptr);
+    EXPECT_NE(a.moveSound, gui.defaultMoveSound()) << "a clone, not the default itself";
+    EXPECT_EQ(a.selectSound, nullptr);
+    EXPECT_EQ(b.moveSound, nullptr);
+    ASSERT_NE(b.selectSound, nullptr);
+    EXPECT_EQ(sounds.manager->cloneCount(), 2u);
+  }
+  EXPECT_EQ(sounds.manager->cloneCount(), 0u);
+}
+
+}  // namespace
