@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     textInput_draw(0xFFFFFFFF, 0xFF000000);
   }
   gui_setScriptedInput(nullptr);
-  world.device.sprites.clear();
-  world.device.calls.clear();
+  world.device.clearRecord();
   world.audio.calls.clear();
   return 0;
 }
