@@ -210,6 +210,8 @@ void aGUI::loadElements(aOptionsFile& file) {
   std::uint16_t ordinal = 0;
   for (file.firstSection(); !file.isSectionsEnd(); file.nextSection()) {
     const std::string section = file.getSectionName();
+    // Indices are 16 bits wide and the top values mean "none".
+    if (m_elements.size() >= kGuiNoIndex) break;
     for (const ElementKindName& k : kElementKinds) {
       if (section != k.section) continue;
       loadElement(file, k.kind, ordinal);
@@ -353,6 +355,7 @@ void aGUI::loadControls(aOptionsFile& file) {
     for (const ControlKindName& k : kControlKinds)
       if (section == k.section) kind = &k;
     if (!kind) continue;
+    if (m_controls.size() >= kGuiNoIndex) break;
 
     GuiControl c;
     c.kind = kind->kind;
