@@ -15,6 +15,7 @@
 #include "tessel/graphics/a_cacheserver.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_frameset.h"
+#include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_image.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_particlesystem.h"

@@ -32,5 +32,6 @@ int aTimer::getMilliseconds() const { return static_cast<int>((g_source->now() -
 void aTimer::wait(int milliseconds) const {
   const double from = g_source->now();
   const double until = from + milliseconds * 0.001;
-  while (g_source->now() - from < milliseconds * 0.001) g_source->spinUntil(until);
+  // Against the end instant: now - from can stay a rounding error short of the span for ever.
+  while (g_source->now() < until) g_source->spinUntil(until);
 }
