@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_localeserver.h"
+#include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
@@ -15,6 +16,7 @@
 #include "tessel/gui/a_textinput.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
+#include "tessel/platform/null/a_nullwindowsystem.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ struct World {
   World() {
     platform_setRenderDevice(&device);
     platform_setAudioDevice(&audio);
+    platform_setWindowSystem(&windows);
+    graphics = new aGraphServer(800, 600, false, true);  // list rows clip through its viewport
     std::vector<std::uint32_t> pixels(64 * 64, 0xFF808080);
     picture_writePng(dir.file("pic.png").c_str(), pixels.data(), 64, 64);
     picture_writePng(dir.file("glyphs.png").c_str(), pixels.data(), 64, 64);
@@ -50,7 +54,9 @@ struct World {
   test::TempDir dir;
   aNullRenderDevice device;
   aNullAudioDevice audio;
-  aImageManager* images = nullptr;  // both kept for the whole run
+  aNullWindowSystem windows;
+  aGraphServer* graphics = nullptr;  // these three are kept for the whole run
+  aImageManager* images = nullptr;
   aSoundManager* sounds = nullptr;
   aLocaleServer locale;
 };

@@ -10,6 +10,7 @@
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/platform/null/a_nullwindowsystem.h"
 
 namespace {
 
@@ -278,7 +279,10 @@ TEST_F(GuiDraw, HiddenElementsAndMissingFontsDrawNothing) {
 }
 
 TEST_F(GuiDraw, ListRowsAreClipped) {
-  aGraphServer graphics;
+  aNullWindowSystem ws;
+  platform_setWindowSystem(&ws);
+  auto server = std::make_unique<aGraphServer>(800, 600, false, true);
+  aGraphServer& graphics = *server;
   auto gui = window(
       "[Box]\nName = bar\nLocalRect = 0 0 0 0\nUseStatus = 1\nBoxStyleName = x\n"
       "[ListBox]\nName = list\nLocalRect = 10 20 100 25\nSelectElement = bar\nListBoxSideAlign = 2\n");
@@ -300,6 +304,9 @@ TEST_F(GuiDraw, ListRowsAreClipped) {
   EXPECT_EQ(clips, expected);
   EXPECT_EQ(glyphText(), "abc");
   EXPECT_EQ(graphics.getViewport(), (Rect16{0, 0, 800, 600}));
+  gui.reset();
+  server.reset();
+  platform_setWindowSystem(nullptr);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "gui_test_support.h"
 #include "support/image_compare.h"
 #include "support/render_fixture.h"
+#include "support/test_support.h"
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/shell/a_entry.h"
 
 namespace {
 
@@ -57,11 +59,14 @@ const char* kStyles =
     "RectUgol1 = 0 0 0 0\nRectUgol2 = 0 0 0 0\nRectUgol3 = 0 0 0 0\nRectUgol4 = 0 0 0 0\n"
     "IntFillType = 1\nRectFillSprite = 32 32 8 8\nImageName = style\nColor = 80FFFFFF\n";
 
-class GuiGolden : public test::RenderFixture {
+// The graphics server on the SDL window and render device (the platform defaults).
+class GuiGolden : public ::testing::Test {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    platform_setRenderDevice(&m_device);
+    platform_setRenderDevice(nullptr);  // the SDL device, not the environment's null one
+    app_setHomeDir(env.dir.path().c_str());
+    graphics = std::make_unique<aGraphServer>(800, 600, false, true);
+    graphics->clearColour = 0xFF101010;
     env.picture("style.png", 48, 48, stylePicture());
     env.write("properties.txt", "style.png 8888 8888\n");
     env.write("load.txt", "style\n");
@@ -73,8 +78,7 @@ class GuiGolden : public test::RenderFixture {
   void TearDown() override {
     gui.reset();
     images.reset();
-    platform_setRenderDevice(nullptr);
-    RenderFixture::TearDown();
+    graphics.reset();
   }
 
   void load(const std::string& body, int fontHeight = 10) {
@@ -85,17 +89,18 @@ class GuiGolden : public test::RenderFixture {
 
   // The window drawn over a dark background; the rectangle of the back buffer around it.
   std::vector<std::uint32_t> render(int x, int y, int w, int h) {
-    m_device.clear(0xFF101010);
-    m_device.beginScene();
-    m_device.beginSprites();
+    graphics->beginFrame();
     gui->draw();
-    m_device.endSprites();
-    m_device.endScene();
-    return test::crop(frame(), 800, x, y, w, h);
+    graphics->endFrame();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(graphics->device().readPixels(pixels, width, height));
+    EXPECT_EQ(width, 800);
+    return test::crop(pixels, width, x, y, w, h);
   }
 
   guitest::Env env;  // its null device is replaced by the SDL one in SetUp
-  aGraphServer graphics;
+  std::unique_ptr<aGraphServer> graphics;
   std::unique_ptr<aImageManager> images;
   std::unique_ptr<aGUI> gui;
 };
