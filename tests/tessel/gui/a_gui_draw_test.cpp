@@ -269,6 +269,28 @@ TEST_F(GuiDraw, ImagesScaleToTheElement) {
   EXPECT_EQ(s[1].colour, 0xFF00FF00u);
 }
 
+TEST_F(GuiDraw, AnimImagesDrawTheirCurrentFrames) {
+  auto gui = window(
+      "[AnimImage]\nLocalRect = 0 0 20 20\nUseStatus = 1\nImageName = pic\nManyFrames = 2\nStartFrame = 1\n"
+      "AnimMode = 0\nRectNonActive = 0 0 10 10\nRectActive = 0 10 5 10\nColor = 80FFFFFF\n");
+  gui->draw();
+  std::vector<aSpriteDraw> s = spritesOf(40);
+  ASSERT_EQ(s.size(), 1u) << "no highlight: the active animation is not drawn";
+  EXPECT_FLOAT_EQ(s[0].srcX, 10.0f) << "frame 1";
+  EXPECT_FLOAT_EQ(s[0].scaleX, 2.0f);
+  EXPECT_EQ(s[0].colour, 0x80FFFFFFu);
+
+  gui->element(0).highlight = 64.0f;
+  env.device.sprites.clear();
+  gui->draw();
+  s = spritesOf(40);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_FLOAT_EQ(s[1].srcX, 5.0f);
+  EXPECT_FLOAT_EQ(s[1].srcY, 10.0f);
+  EXPECT_FLOAT_EQ(s[1].scaleX, 4.0f) << "scaled by the active rect's size";
+  EXPECT_EQ(s[1].colour, 0x40FFFFFFu);
+}
+
 TEST_F(GuiDraw, HiddenElementsAndMissingFontsDrawNothing) {
   auto gui = window(text("Text", "0 0 100 10", "a") +
                     "[Text]\nLocalRect = 0 0 10 10\nUseStatus = 1\nFontName = G\n"

@@ -133,6 +133,18 @@ TEST_F(GuiUpdate, HoverNeedsMovementOrAHeldButton) {
   EXPECT_EQ(gui->activeElement(), 1) << "with the button held it does";
 }
 
+TEST_F(GuiUpdate, SwitchingWindowsIsNoMouseMovement) {
+  auto first = window(element("Text", "a", "0 0 50 20", 2));
+  auto second = window(element("Text", "a", "0 0 50 20", 2) + element("Text", "b", "0 40 50 20", 2));
+  input.mouse(110, 95);  // over b of the second window
+  frame(*first);         // the move is seen by the first window and stored
+  frame(*second);
+  EXPECT_EQ(second->activeElement(), 0) << "the mouse did not move since the last update of any window";
+  input.mouse(111, 95);
+  frame(*second);
+  EXPECT_EQ(second->activeElement(), 1);
+}
+
 TEST_F(GuiUpdate, EdgesOfElementRectangles) {
   auto gui = window(element("Text", "a", "10 10 20 20", 3) + element("Text", "b", "0 0 300 200", 1));
   struct Case {
