@@ -144,6 +144,26 @@ TEST_F(TextInput, CursorStartsWithinTheText) {
   EXPECT_EQ(textInput_state().cursorString, "_");
 }
 
+TEST_F(TextInput, UsKeyTable) {
+  struct Case {
+    char c;
+    int code;
+    bool shift;
+  } cases[] = {{' ', 57, false}, {'!', 2, true},    {'0', 11, false}, {'A', 30, true},   {'a', 30, false},
+               {'_', 12, true},  {'~', 41, true},   {'"', 40, true},  {'\'', 40, false}, {'?', 53, true},
+               {'{', 26, true},  {'\\', 43, false}, {'|', 43, true},  {'9', 10, false},  {':', 39, true}};
+  for (const Case& c : cases) {
+    int code = 0;
+    bool shift = false;
+    ASSERT_TRUE(textInput_keyFor(c.c, code, shift)) << c.c;
+    EXPECT_EQ(code, c.code) << c.c;
+    EXPECT_EQ(shift, c.shift) << c.c;
+  }
+  int code = 0;
+  bool shift = false;
+  EXPECT_FALSE(textInput_keyFor('\x7F', code, shift));
+}
+
 TEST_F(TextInput, LettersFollowTheActiveLayout) {
   // AZERTY: the key at the US "Q" position types "a", the one at "A" types "q".
   layout.setLetter('a', kQ);
