@@ -67,7 +67,8 @@ bool aFile::open(const char* path) {
       bound = 0;
   }
   if (resolved.empty()) return false;
-  m_plain = std::fopen(resolved.c_str(), "rb");
+  // Only regular files are opened as plain files (a directory or a pipe is not a data file).
+  if (isRegularFile(resolved)) m_plain = std::fopen(resolved.c_str(), "rb");
   if (m_plain) {
     struct stat st;
     if (::fstat(fileno(m_plain), &st) == 0 && S_ISREG(st.st_mode)) return true;
