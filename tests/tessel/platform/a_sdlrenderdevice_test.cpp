@@ -169,6 +169,26 @@ TEST_F(SpritePaths, FastPathsGiveTheGeneralPathsPixels) {
   }
 }
 
+TEST_F(SpritePaths, RotatedFlippedAndFractionalSpritesTakeTheGeometry) {
+  const aTextureId id = texture(test::quadrantPicture(), 30, 30);
+  aSpriteDraw flipped = sprite(id, 60, 40);
+  flipped.scaleX = -1;
+  aSpriteDraw fractional = sprite(id, 40, 40);
+  fractional.srcX = 0.5f;
+  const aSpriteDraw cases[] = {rotated(sprite(id, 40, 40), 0.1f, 1.0f), flipped, fractional};
+  for (const auto& s : cases) {
+    m_device.resetPathCounts();
+    render({s}, aSdlRenderDevice::SpritePath::Auto);
+    EXPECT_EQ(m_device.pathCounts().geometry, 1);
+    EXPECT_EQ(m_device.pathCounts().copies, 0);
+  }
+  // Mirrored about the top-left: the sprite covers 30..60 with the black mark at the right.
+  const auto px = render({flipped}, aSdlRenderDevice::SpritePath::Auto);
+  EXPECT_TRUE(near(px[41 * 800 + 58], 0xFF000000, 0));
+  EXPECT_TRUE(near(px[45 * 800 + 35], 0xFF00FF00, 0));
+  EXPECT_TRUE(near(px[45 * 800 + 61], kBackground, 0));
+}
+
 struct FormatCase {
   std::uint32_t format;
   std::uint32_t texel;

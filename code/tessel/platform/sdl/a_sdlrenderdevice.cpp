@@ -392,12 +392,18 @@ void aSdlRenderDevice::drawSprite(const aSpriteDraw& s) {
     return;
   }
   prepare(*t);
+  // Rotated sprites take the geometry: SDL's rotated copy is cheaper but lands up to a pixel
+  // away from the exact corners, depending on the angle and the centre.
   const bool plain = m_path == SpritePath::Auto && s.rotation == 0.0f && w > 0 && h > 0 && integral(s.srcX) &&
                      integral(s.srcY) && integral(s.srcW) && integral(s.srcH);
   if (!plain) {
     drawGeometry(*t, s, r, g, b, a);
     return;
   }
+  const SDL_Rect src{static_cast<int>(s.srcX), static_cast<int>(s.srcY), static_cast<int>(s.srcW),
+                     static_cast<int>(s.srcH)};
+  SDL_SetTextureColorMod(t->texture, r, g, b);
+  SDL_SetTextureAlphaMod(t->texture, a);
   // Edges placed as SDL's triangle rasteriser places them (it floors), so both paths cover the
   // same pixels, also at negative positions.
   const float x0 = std::floor(s.x), y0 = std::floor(s.y);
@@ -406,10 +412,6 @@ void aSdlRenderDevice::drawSprite(const aSpriteDraw& s) {
     ++m_counts.skipped;
     return;
   }
-  SDL_SetTextureColorMod(t->texture, r, g, b);
-  SDL_SetTextureAlphaMod(t->texture, a);
-  const SDL_Rect src{static_cast<int>(s.srcX), static_cast<int>(s.srcY), static_cast<int>(s.srcW),
-                     static_cast<int>(s.srcH)};
   const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopyF(m_renderer, t->texture, &src, &dst);
   ++m_counts.copies;
@@ -526,7 +528,8 @@ bool aSdlRenderDevice::drawText(const char* text, const aRect& rect, std::uint32
     dst.x = rect.x + (rect.width - cached->width) / 2;
     dst.y = rect.y + (rect.height - cached->height) / 2;
   }
-  SDL_SetTextureBlendMode(cached->texture, m_blend);
+  // The font blends by its alpha whatever the sprites' blend mode.
+  SDL_SetTextureBlendMode(cached->texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(cached->texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
   SDL_SetTextureAlphaMod(cached->texture, colour >> 24);
   return SDL_RenderCopy(m_renderer, cached->texture, nullptr, &dst) == 0;

@@ -4,7 +4,8 @@
 // window with SDL's logical-size letterbox, so full screen is the desktop-sized window and the
 // back buffer, its read-back and screenshots stay exact in every presentation.
 // Each sprite takes the cheapest SDL call that gives its pixels: SDL_RenderCopyF with colour and
-// alpha modulation when it is not rotated, geometry otherwise.
+// alpha modulation when it is not rotated (nor flipped, nor cut at fractional texels), geometry
+// otherwise.
 // SDL's render-device and render-targets reset events make the device report NotReset; reset()
 // then rebuilds what was lost (all textures are kept in memory and recreated behind their ids).
 #pragma once
