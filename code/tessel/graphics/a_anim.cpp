@@ -68,7 +68,14 @@ void aAnim::update(float dt) {
     return;
   }
   m_elapsed += dt;
-  while (m_elapsed >= m_frameTime) {
+  // A huge dt against a tiny frame time (or one the subtraction cannot reduce) would spin; past
+  // the bound the rest of the time is dropped.
+  constexpr int kMaxStepsPerUpdate = 1000;
+  for (int steps = 0; m_elapsed >= m_frameTime; ++steps) {
+    if (steps == kMaxStepsPerUpdate) {
+      m_elapsed = 0.0f;
+      return;
+    }
     m_elapsed -= m_frameTime;
     if (!step()) return;
   }

@@ -1,8 +1,8 @@
 // The image cache: colour JPEG + grey PNG mask merged into a PNG with DevIL.
 #include "tessel/graphics/a_cacheserver.h"
 #include <IL/il.h>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include "tessel/files/a_fileserver.h"
 #include "tessel/files/a_stringlist.h"
@@ -38,12 +38,14 @@ void aCacheServer::readList(const char* listFile, const char* root) {
 bool aCacheServer::loadPicture(const char* path, unsigned type) {
   unsigned size = 0;
   unsigned char* data = file_readFullAndMalloc(path, &size);
-  // DevIL only ever sees a file whose header our own check accepted (size limit included), and
-  // decodes it as the type the list says it is.
+  // DevIL only ever sees a file of the listed type that our own decoder reads cleanly: the
+  // header check keeps huge sizes away from its size arithmetic, the trial decode keeps corrupt
+  // data away from its error paths (which leak). It is always told the type.
   const aPictureType wanted = type == IL_JPG ? aPictureType::Jpeg : aPictureType::Png;
   aPictureHeader header;
+  aPicture trial;
   const bool ok = data && picture_readHeader(data, size, header) && header.type == wanted &&
-                  ilLoadL(static_cast<ILenum>(type), data, size) == IL_TRUE;
+                  picture_decode(data, size, trial) && ilLoadL(static_cast<ILenum>(type), data, size) == IL_TRUE;
   std::free(data);
   if (!ok) writeLog("aCacheManager. DevIL load error: %s", path);
   return ok;
@@ -81,7 +83,9 @@ bool aCacheServer::processEntry(const CacheEntry& entry) {
 
   ilBindImage(m_images[0]);
   if (ilSave(IL_PNG, entry.output.c_str()) != IL_TRUE) {
-    std::remove(entry.output.c_str());
+    // A partly written file would be skipped as done on the next start; never remove a directory.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(entry.output, ec)) std::filesystem::remove(entry.output, ec);
     writeLog("aCacheManager. DevIL save error: %s", entry.output.c_str());
     return false;
   }

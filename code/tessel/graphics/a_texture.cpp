@@ -44,6 +44,7 @@ bool aTexture::load() {
     writeLog("aImage. Error load texture: %s", m_file.c_str());
     return false;
   }
+  if (info.texWidth <= 0 || info.texHeight <= 0) writeLog("aImage. Error get texture surface: %s", m_file.c_str());
   // Sizes past 16 bits cannot come from an accepted picture; clamp rather than wrap.
   auto to16 = [](int v) { return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF)); };
   m_width = to16(info.width);

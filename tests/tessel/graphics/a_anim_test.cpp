@@ -173,6 +173,18 @@ TEST(AnimTest, NonPositiveFrameTimeIsLoggedKeptAndDoesNotHang) {
   EXPECT_EQ(anim.currentFrame(), 0);
 }
 
+TEST(AnimTest, HugeTimeStepsAreBounded) {
+  for (int frames : {0, 3}) {
+    aAnim anim = makeAnim(frames, 5, 0.025f);
+    anim.play();
+    anim.update(1e30f);  // the subtraction cannot even reduce this
+    EXPECT_FALSE(anim.isStopped());
+    EXPECT_EQ(anim.elapsed(), 0.0f);
+    anim.update(0.025f);
+    EXPECT_LT(anim.currentFrame(), 3);
+  }
+}
+
 TEST(AnimTest, CopiesShareFramesButNotPlayback) {
   aAnim original = makeAnim(2, 5, 0.2f);
   original.play();

@@ -10,7 +10,9 @@
 
 #include "support/test_support.h"
 #include "tessel/files/a_fileserver.h"
+#include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/platform/null/a_nullrenderdevice.h"
 
 namespace {
 
@@ -115,6 +117,31 @@ TEST_F(CacheServerTest, MergesColourAndMaskIntoAPng) {
   EXPECT_LT((picture.pixels[7 * 16 + 0] >> 16) & 0xFF, 60u);
 }
 
+TEST_F(CacheServerTest, CachedPictureLoadsThroughTheImageRegistry) {
+  writeJpeg(image("hero.jpg"), 16, 8);
+  writeGreyPng(image("hero_mask.png"), 16, 8);
+  test::writeFile(image("cache.txt"), "hero.png hero.jpg hero_mask.png\n");
+  test::writeFile(image("properties.txt"), "hero.png 4444 8888\n");
+  test::writeFile(image("load.txt"), "hero\n");
+  {
+    aCacheServer cache;
+    cache.readList("gamedata:images/cache.txt", "gamedata:images");
+    ASSERT_TRUE(cache.process());
+  }
+  aNullRenderDevice device;
+  platform_setRenderDevice(&device);
+  {
+    aImageManager images("gamedata:images", "gamedata:images/properties.txt", "gamedata:images");
+    images.loadList("load.txt");
+    aImage* hero = images.getImage("hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->width(), 16);
+    EXPECT_EQ(hero->height(), 8);
+    EXPECT_EQ(device.textures.begin()->second.info.format, aFormat_A8R8G8B8);
+  }
+  platform_setRenderDevice(nullptr);
+}
+
 TEST_F(CacheServerTest, ExistingOutputIsSkippedButCounted) {
   writeJpeg(image("a.jpg"), 8, 8);
   writeGreyPng(image("a_mask.png"), 8, 8);
@@ -192,6 +219,19 @@ TEST_F(CacheServerTest, RefusesPicturesThatFailTheHeaderCheckOrHaveTheWrongType)
   EXPECT_TRUE(log.contains("aCacheManager. DevIL load error: gamedata:images/m.png"));  // a PNG as the colour
   EXPECT_FALSE(std::filesystem::exists(image("a.png")));
   EXPECT_FALSE(std::filesystem::exists(image("b.png")));
+}
+
+TEST_F(CacheServerTest, FailedSaveOverADirectoryLeavesTheDirectory) {
+  writeJpeg(image("c.jpg"), 8, 8);
+  writeGreyPng(image("m.png"), 8, 8);
+  std::filesystem::create_directories(image("out.png"));
+  test::writeFile(image("cache.txt"), "out.png c.jpg m.png\n");
+  test::LogCapture log;
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  EXPECT_FALSE(cache.process());
+  EXPECT_TRUE(log.contains("aCacheManager. DevIL save error: " + image("out.png")));
+  EXPECT_TRUE(std::filesystem::is_directory(image("out.png")));
 }
 
 TEST_F(CacheServerTest, IncompleteListLinesAreSkipped) {

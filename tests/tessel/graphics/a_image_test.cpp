@@ -100,6 +100,17 @@ TEST_F(ImageTest, FailedLoadIsLoggedLeavesSizeZeroAndDrawsNothing) {
   EXPECT_TRUE(device.sprites.empty());
 }
 
+TEST_F(ImageTest, UnreadableTextureSizeIsLoggedAndKeepsThePictureSize) {
+  test::LogCapture log;
+  device.unreadableSize = true;
+  const std::string path = picture("a.fake", 12, 6);
+  aImage a(path.c_str(), 0, 0);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"aImage. Error get texture surface: " + path});
+  EXPECT_NE(a.texture()->texture(), 0u);
+  EXPECT_EQ(a.width(), 12);
+  EXPECT_EQ(a.texWidth(), 0);
+}
+
 TEST_F(ImageTest, DrawHandsTheSpriteToTheDevice) {
   aImage a(picture("a.fake", 40, 20).c_str(), 0, 0);
   const aVec2 scale{2.0f, 3.0f};

@@ -45,8 +45,8 @@ class FakeRenderDevice : public aRenderDevice {
     if (std::sscanf(text.c_str(), "FAKE %d %d", &w, &h) != 2 || w <= 0 || h <= 0) return 0;
     info.width = w;
     info.height = h;
-    info.texWidth = roundUp(w);
-    info.texHeight = roundUp(h);
+    info.texWidth = unreadableSize ? 0 : roundUp(w);
+    info.texHeight = unreadableSize ? 0 : roundUp(h);
     info.format = format;
     const aTextureId id = ++m_nextId;
     created.push_back({id, format, w, h});
@@ -66,6 +66,7 @@ class FakeRenderDevice : public aRenderDevice {
   bool saveScreenshot(const char*, const aRect&) override { return false; }
   bool readPixels(std::vector<std::uint32_t>&, int&, int&) override { return false; }
 
+  bool unreadableSize = false;  // created textures report no texture size
   std::vector<Created> created;
   std::vector<aTextureId> released;
   std::vector<aTextureId> live;
