@@ -59,6 +59,7 @@ class aNullAudioDevice : public aAudioDevice {
   std::size_t liveSamples() const { return m_samples.size(); }
   // Bytes a stream read through its source on creation (its first block).
   std::string streamHead(aAudioHandle stream) const;
+  aAudioHandle lastHandle() const { return m_next - 1; }
 
  private:
   struct Sample {

@@ -2,6 +2,7 @@
 #include "tessel/platform/sdl/a_sdlaudiodevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tessel/platform/sdl/a_sdlstreamdecoder.h"
 
@@ -132,11 +133,70 @@ aAudioHandle aSdlAudioDevice::loadSample(const void* data, unsigned size, int ma
   if (!m_open || !data || size == 0) return 0;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return 0;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-  if (!chunk) return 0;
+  // Closed here: the mixer leaks the RWops of data it does not recognise when asked to free it.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  Sample sample;
+  if (!chunk) {
+    // MPEG layers I and II are not among the mixer's sample decoders here; the stream decoders
+    // know them.
+    sample.pcm = decodeWhole(data, size);
+    if (sample.pcm.empty()) return 0;
+    chunk = Mix_QuickLoad_RAW(sample.pcm.data(), static_cast<Uint32>(sample.pcm.size()));
+    if (!chunk) return 0;
+  }
+  sample.chunk = chunk;
+  sample.maxPlaybacks = maxPlaybacks;
   const aAudioHandle handle = m_next++;
-  m_samples[handle] = Sample{chunk, maxPlaybacks, false};
+  m_samples[handle] = std::move(sample);
   return handle;
+}
+
+std::vector<Uint8> aSdlAudioDevice::decodeWhole(const void* data, unsigned size) const {
+  struct Memory {
+    const unsigned char* bytes;
+    long size;
+    long pos;
+  } memory{static_cast<const unsigned char*>(data), static_cast<long>(size), 0};
+  aAudioStreamSource source;
+  source.user = &memory;
+  source.read = [](void* user, void* buffer, long count) -> long {
+    auto* m = static_cast<Memory*>(user);
+    const long n = std::min(count, m->size - m->pos);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, m->bytes + m->pos, static_cast<std::size_t>(n));
+    m->pos += n;
+    return n;
+  };
+  source.length = [](void* user) -> long { return static_cast<Memory*>(user)->size; };
+  source.seek = [](void* user, long offset) {
+    auto* m = static_cast<Memory*>(user);
+    if (offset < 0 || offset > m->size) return false;
+    m->pos = offset;
+    return true;
+  };
+  std::unique_ptr<aSdlStreamDecoder> decoder = aSdlStreamDecoder::create(source);
+  if (!decoder) return {};
+  SDL_AudioStream* convert =
+      SDL_NewAudioStream(decoder->format(), static_cast<Uint8>(decoder->channels()), decoder->rate(), AUDIO_S16SYS,
+                         static_cast<Uint8>(m_outputChannels), m_frequency);
+  if (!convert) return {};
+  unsigned char block[kDecodeBlock];
+  bool ok = true;
+  for (;;) {
+    const long got = decoder->decode(block, sizeof block);
+    if (got <= 0 || decoder->formatChanged()) {
+      ok = got == 0;
+      break;
+    }
+    SDL_AudioStreamPut(convert, block, static_cast<int>(got));
+  }
+  SDL_AudioStreamFlush(convert);
+  std::vector<Uint8> pcm(ok ? static_cast<std::size_t>(SDL_AudioStreamAvailable(convert)) : 0);
+  if (!pcm.empty())
+    pcm.resize(static_cast<std::size_t>(SDL_AudioStreamGet(convert, pcm.data(), static_cast<int>(pcm.size()))));
+  SDL_FreeAudioStream(convert);
+  return pcm;
 }
 
 void aSdlAudioDevice::freeSample(aAudioHandle sample) {

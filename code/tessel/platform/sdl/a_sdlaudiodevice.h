@@ -51,6 +51,7 @@ class aSdlAudioDevice : public aAudioDevice {
     Mix_Chunk* chunk = nullptr;
     int maxPlaybacks = 0;
     bool loop = false;
+    std::vector<Uint8> pcm;  // the chunk's samples when decoded here
   };
   struct Slot {
     aAudioHandle handle = 0;
@@ -67,6 +68,8 @@ class aSdlAudioDevice : public aAudioDevice {
   int slotOf(aAudioHandle channel) const;
   int freeMixerChannel();
   int mixerVolume(int volume) const;
+  // The whole file decoded by the stream decoders to the output format; empty on failure.
+  std::vector<Uint8> decodeWhole(const void* data, unsigned size) const;
 
   bool m_open = false;
   bool m_paused = false;

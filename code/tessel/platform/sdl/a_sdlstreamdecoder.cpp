@@ -130,8 +130,9 @@ class aMpegDecoder : public aSdlStreamDecoder {
       size_t done = 0;
       const int r = mpg123_read(m_handle, buffer, static_cast<size_t>(bytes), &done);
       if (r == MPG123_NEW_FORMAT) {
+        const int channels = m_channels, rate = m_rate;
         if (!takeFormat()) return -1;
-        m_changed = true;
+        m_changed = m_changed || channels != m_channels || rate != m_rate;
         if (done == 0) continue;
       } else if (r != MPG123_OK && r != MPG123_DONE) {
         return -1;
