@@ -479,4 +479,46 @@ TEST(GraphServerSdl, RendersAFrameAndSavesAScreenshot) {
   EXPECT_TRUE(log.contains("aGraphServer. Average fps"));
 }
 
+TEST(GraphServerSdl, ResetEventAndFullScreenKeepTexturesAndTheBackBuffer) {
+  test::TempDir home;
+  test::LogCapture log;
+  aGraphServer gs(800, 600, false, true);
+  const std::string file = home.file("red.png");
+  test::writeFile(file, test::pngBytes(std::vector<std::uint32_t>(30 * 30, 0xFFFF0000), 30, 30));
+  aImage image(file.c_str(), aFormat_R5G6B5, aFormat_A8R8G8B8);
+  auto drawn = [&]() {
+    gs.beginFrame();
+    image.drawWhole(100, 100);
+    gs.endFrame();
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(gs.device().readPixels(px, w, h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    return px.size() == 800u * 600 ? px[110 * 800 + 110] : 0u;
+  };
+  EXPECT_EQ(drawn(), 0xFFFF0000u);
+
+  // SDL says the device was lost: the next frame takes the reset path and the same handle draws.
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  SDL_PushEvent(&e);
+  EXPECT_EQ(drawn(), 0xFFFF0000u);
+  EXPECT_EQ(gs.device().testCooperativeLevel(), aCooperativeLevel::Ok);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  // Full screen on the desktop-sized window: the letterbox modes exist, the back buffer stays.
+  EXPECT_GE(gs.getMode32(), 0);
+  gs.setMode(true, true, false);
+  EXPECT_TRUE(gs.isFullscreen());
+  EXPECT_EQ(drawn(), 0xFFFF0000u);
+  // 16-bit colour reloads the picture in its 16-bit format (pure red survives 5-6-5).
+  gs.setMode(true, false, false);
+  EXPECT_EQ(drawn(), 0xFFFF0000u);
+  EXPECT_EQ(image.width(), 30);
+  gs.setMode(false, true, false);
+  EXPECT_EQ(drawn(), 0xFFFF0000u);
+  EXPECT_FALSE(log.contains("Error reset device")) << log.text();
+}
+
 }  // namespace

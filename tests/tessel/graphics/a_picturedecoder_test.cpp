@@ -1,14 +1,17 @@
-// Picture headers and decoding: every supported type, and refusals of bad or oversized files.
+// Picture headers and decoding: every supported type, refusals of bad or oversized files; the
+// golden comparison built on them.
 #include "tessel/graphics/a_picturedecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 // After cstdio: jpeglib.h needs FILE.
 #include <jpeglib.h>
 #include <string>
 
+#include "support/image_compare.h"
 #include "support/test_support.h"
 
 namespace {
@@ -203,6 +206,41 @@ TEST(PictureDecoder, CorruptPngDataFailsAfterAGoodHeader) {
   aPicture pic;
   EXPECT_FALSE(picture_decode(file.data(), file.size(), pic));
   EXPECT_TRUE(log.contains("Decode error (png)")) << log.text();
+}
+
+}  // namespace
+
+namespace {
+
+// The golden comparison used by the picture tests: it must fail on real differences, name them
+// and leave the actual picture for inspection.
+TEST(GoldenComparison, ReportsDifferingPixelsAndWritesTheActualPicture) {
+  if (test::updatingGolden()) GTEST_SKIP() << "references are being written";
+  const std::string file = test::readFile(std::string(KORVANE_TEST_DATA_DIR) + "/graphics/sprite_modulate.png");
+  aPicture ref;
+  ASSERT_TRUE(picture_decode(file.data(), file.size(), ref));
+  EXPECT_TRUE(test::compareWithReference(ref.pixels, ref.width, ref.height, "graphics/sprite_modulate.png"));
+
+  auto pixels = ref.pixels;
+  pixels[5] ^= 0x00000003;  // 3 apart: over the tolerance of 2
+  pixels[7] ^= 0x00000001;  // within it
+  pixels[ref.width * 2 + 1] = 0xFF00FF00;
+  const std::string actual = std::string(KORVANE_TEST_OUTPUT_DIR) + "/sprite_modulate.png";
+  std::filesystem::remove(actual);
+  const auto result = test::compareWithReference(pixels, ref.width, ref.height, "graphics/sprite_modulate.png");
+  EXPECT_FALSE(result);
+  const std::string message = result.message();
+  EXPECT_NE(message.find("2 of 16900 pixels differ"), std::string::npos) << message;
+  EXPECT_NE(message.find("(5, 0)"), std::string::npos) << message;
+  EXPECT_NE(message.find("(1, 2)"), std::string::npos) << message;
+  ASSERT_TRUE(std::filesystem::exists(actual));
+  const std::string written = test::readFile(actual);
+  aPicture back;
+  ASSERT_TRUE(picture_decode(written.data(), written.size(), back));
+  EXPECT_EQ(back.pixels, pixels);
+
+  EXPECT_FALSE(test::compareWithReference(pixels, ref.width - 1, ref.height, "graphics/sprite_modulate.png"));
+  EXPECT_FALSE(test::compareWithReference(pixels, 10, 10, "graphics/missing.png"));
 }
 
 }  // namespace

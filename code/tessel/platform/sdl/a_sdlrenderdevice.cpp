@@ -528,7 +528,8 @@ bool aSdlRenderDevice::drawText(const char* text, const aRect& rect, std::uint32
     dst.x = rect.x + (rect.width - cached->width) / 2;
     dst.y = rect.y + (rect.height - cached->height) / 2;
   }
-  SDL_SetTextureBlendMode(cached->texture, m_blend);
+  // The font blends by its alpha whatever the sprites' blend mode.
+  SDL_SetTextureBlendMode(cached->texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(cached->texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
   SDL_SetTextureAlphaMod(cached->texture, colour >> 24);
   return SDL_RenderCopy(m_renderer, cached->texture, nullptr, &dst) == 0;
