@@ -155,11 +155,13 @@ void aGUI::drawFormattedText(const GuiElement& e, std::uint32_t colour, int x0, 
       lineWidth += a;
     }
     std::size_t end = i;
+    bool wideWord = false;
     if (unfit && text[i] != ' ') {
       // Cut back to the last break; a word wider than the element is never drawn.
-      end = breakEnd == std::string::npos ? pos : breakEnd;
-      lineWidth = breakEnd == std::string::npos ? 0 : breakWidth;
-      spaces = breakEnd == std::string::npos ? 0 : breakSpaces;
+      wideWord = breakEnd == std::string::npos;
+      end = wideWord ? pos : breakEnd;
+      lineWidth = wideWord ? 0 : breakWidth;
+      spaces = wideWord ? 0 : breakSpaces;
     }
     float extra = 0.0f;
     if (spaces > 0 && lineWidth != width && !isBreak(end))
@@ -179,6 +181,11 @@ void aGUI::drawFormattedText(const GuiElement& e, std::uint32_t colour, int x0, 
     }
     y += lineHeight;
     pos = end;
+    if (wideWord) {
+      // Step over the word that can never fit, so the text after it is still laid out.
+      while (pos < n && text[pos] == ' ') ++pos;
+      while (pos < n && text[pos] != ' ' && !isBreak(pos)) ++pos;
+    }
     if (pos < n && text[pos] == '\r') {
       ++pos;
       if (pos < n && text[pos] == '\n') ++pos;

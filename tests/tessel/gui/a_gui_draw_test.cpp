@@ -170,7 +170,7 @@ TEST_F(GuiDraw, FormattedTextJustifies) {
   }
 }
 
-TEST_F(GuiDraw, FormattedTextStopsAtTheBottomAndDropsWideWords) {
+TEST_F(GuiDraw, FormattedTextStopsAtTheBottomAndStepsOverWideWords) {
   env.write("para.txt", "aa\nbb\ncc\ndd\nee");
   env.write("wide.txt", "bb\ncc aaaaaaaaaaaaaaaaaaaa dd");
   auto gui = window("[FormattedText]\nLocalRect = 0 0 60 41\nUseStatus = 1\nFontName = F\nTextFromFile = " +
@@ -182,7 +182,10 @@ TEST_F(GuiDraw, FormattedTextStopsAtTheBottomAndDropsWideWords) {
                      env.dir.file("wide.txt") + "\n");
   env.device.sprites.clear();
   wide->draw();
-  EXPECT_EQ(glyphText(), "bbcc") << "a word wider than the element is never drawn, nor what follows it";
+  EXPECT_EQ(glyphText(), "bbccdd") << "a word wider than the element is not drawn; the text after it still is";
+  // The word is stepped over on a line of its own, so "dd" is on the fourth line (window y 50 + 30).
+  ASSERT_FALSE(glyphs().empty());
+  EXPECT_FLOAT_EQ(glyphs().back().y, 80.0f);
 }
 
 TEST_F(GuiDraw, BoxStyles) {
