@@ -12,6 +12,7 @@
 #include "tessel/graphics/a_image.h"
 #include "tessel/graphics/a_particlesystem.h"
 #include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/platform/null/a_nullrenderdevice.h"
 #include "tessel/platform/sdl/a_sdlrenderdevice.h"
 #include "tessel/platform/sdl/a_sdlwindowsystem.h"
 
@@ -160,5 +161,35 @@ void BM_RawRenderGeometry1000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawRenderGeometry1000)->Unit(benchmark::kMicrosecond);
+
+// The engine's own share of a draw: the vertices of 1000 particles, handed to a device that
+// drops them.
+class DroppingDevice : public aNullRenderDevice {
+ public:
+  void setBlendMode(int) override {}
+  void drawIndexedTriangles(aTextureId, const aVertex* vertices, int, const std::uint16_t*, int) override {
+    benchmark::DoNotOptimize(vertices);
+  }
+};
+
+void BM_ParticleDrawVerticesOnly1000(benchmark::State& state) {
+  DroppingDevice device;
+  platform_setRenderDevice(&device);
+  {
+    std::vector<std::uint32_t> px(4, 0xFFFFFFFF);
+    const std::string file = "/tmp/tessel_bench_dot.png";
+    picture_writePng(file.c_str(), px.data(), 2, 2);
+    aImage dot(file.c_str(), aFormat_A8R8G8B8, aFormat_A8R8G8B8);
+    std::remove(file.c_str());
+    aParticleSystem::seedRandom(5);
+    aParticleSystem system(thousand());
+    fill(system);
+    system.setTexture(&dot);
+    for (auto _ : state) system.draw();
+    state.counters["particles"] = system.getLiveCount();
+  }
+  platform_setRenderDevice(nullptr);
+}
+BENCHMARK(BM_ParticleDrawVerticesOnly1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
