@@ -150,6 +150,14 @@ TEST_F(SpritePaths, FastPathsGiveTheGeneralPathsPixels) {
       {"scaled down", scaledDown},
       {"uneven scale", uneven},
       {"part of the picture", part},
+      {"source past the picture",
+       [&] {
+         aSpriteDraw s = sprite(id, 40, 40, 0xFFFFFFFF);
+         s.srcX = 20;
+         s.srcY = -5;
+         s.scaleX = 2;
+         return s;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,6 +324,14 @@ TEST_F(RenderFixture, IndexedTrianglesWithVertexColours) {
   m_device.setBlendMode(0);
   EXPECT_TRUE(near(pixel(120, 101), 0xFFFFFF00, 6));
 
+  // Texture coordinates past the picture are held at its edge.
+  aVertex wide[4];
+  for (int i = 0; i < 4; ++i) wide[i] = quad[i], wide[i].diffuse = 0xFF0000FF, wide[i].u = wide[i].u * 3 - 1;
+  m_device.clear(0xFF000000);
+  m_device.drawIndexedTriangles(id, wide, 4, indices, 6);
+  EXPECT_TRUE(near(pixel(101, 120), 0xFF0000FF, 6));
+  EXPECT_TRUE(near(pixel(138, 120), 0xFF0000FF, 6));
+
   // An index past the vertices draws nothing.
   m_device.clear(0xFF000000);
   const std::uint16_t bad[6] = {0, 1, 2, 0, 2, 4};
@@ -398,6 +414,17 @@ TEST_F(RenderFixture, ReleasedIdsAreReusedAndDrawNothing) {
   m_device.releaseTexture(b);
   m_device.releaseTexture(b);  // twice: harmless
   m_device.releaseTexture(12345);
+
+  // After the device is destroyed and made again, an id held from before names nothing.
+  const aTextureId old = texture(test::quadrantPicture(), 30, 30);
+  m_device.destroy();
+  ASSERT_TRUE(m_device.create(m_ws.nativeWindow(), m_params));
+  const aTextureId fresh = texture(test::quadrantPicture(), 30, 30);
+  EXPECT_NE(fresh, old);
+  m_device.releaseTexture(old);
+  m_device.clear(0xFF000000);
+  m_device.drawSprite(sprite(fresh, 0, 0));
+  EXPECT_EQ(pixel(5, 5), 0xFFFF0000u);
 }
 
 TEST(SdlRenderDeviceModes, LetterboxModesAreOffered) {
@@ -418,6 +445,15 @@ TEST(SdlRenderDeviceModes, LetterboxModesAreOffered) {
   aDeviceCaps caps;
   EXPECT_TRUE(device.getCaps(caps));
   EXPECT_FALSE(device.create(nullptr, {}));  // no window
+  EXPECT_EQ(device.testCooperativeLevel(), aCooperativeLevel::Lost);
+  // Zero settings fail; the device stays lost (no reset every frame) until good ones come.
+  aPresentParams zero;
+  zero.width = zero.height = 0;
+  EXPECT_FALSE(device.create(ws.nativeWindow(), zero));
+  EXPECT_EQ(device.testCooperativeLevel(), aCooperativeLevel::Lost);
+  EXPECT_TRUE(device.reset(aPresentParams{}));
+  EXPECT_EQ(device.testCooperativeLevel(), aCooperativeLevel::Ok);
+  device.destroy();
 }
 
 }  // namespace

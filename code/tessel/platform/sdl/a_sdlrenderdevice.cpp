@@ -122,14 +122,14 @@ bool aSdlRenderDevice::create(void* nativeWindow, const aPresentParams& params) 
   destroy();
   m_window = static_cast<SDL_Window*>(nativeWindow);
   m_params = params;
-  if (!m_window || params.width <= 0 || params.height <= 0) return false;
+  if (!m_window) return false;
+  SDL_AddEventWatch(&aSdlRenderDevice::eventWatch, this);
+  m_watching = true;
   if (!m_ttfInit) m_ttfInit = TTF_Init() == 0;
-  if (!buildRenderer()) {
+  if (params.width <= 0 || params.height <= 0 || !buildRenderer()) {
     dropRenderer();
     return false;
   }
-  SDL_AddEventWatch(&aSdlRenderDevice::eventWatch, this);
-  m_watching = true;
   return true;
 }
 
@@ -190,15 +190,18 @@ void aSdlRenderDevice::destroy() {
   dropRenderer();
   if (m_font) TTF_CloseFont(m_font);
   m_font = nullptr;
-  m_textures.clear();
-  m_free.clear();
+  // Ids still held elsewhere stay dead rather than naming a later texture; freed ones are reused.
+  for (auto& t : m_textures)
+    if (t.used) t = Texture{};
   m_window = nullptr;
   m_clipping = false;
 }
 
 aCooperativeLevel aSdlRenderDevice::testCooperativeLevel() {
   if (!m_window) return aCooperativeLevel::Lost;
-  if (!m_renderer || m_deviceReset || m_targetsReset) return aCooperativeLevel::NotReset;
+  if (m_deviceReset || m_targetsReset) return aCooperativeLevel::NotReset;
+  // Never made (a failed create): lost until a reset with new settings succeeds.
+  if (!m_renderer) return aCooperativeLevel::Lost;
   return aCooperativeLevel::Ok;
 }
 
@@ -400,18 +403,21 @@ void aSdlRenderDevice::drawSprite(const aSpriteDraw& s) {
     drawGeometry(*t, s, r, g, b, a);
     return;
   }
-  const SDL_Rect src{static_cast<int>(s.srcX), static_cast<int>(s.srcY), static_cast<int>(s.srcW),
-                     static_cast<int>(s.srcH)};
-  SDL_SetTextureColorMod(t->texture, r, g, b);
-  SDL_SetTextureAlphaMod(t->texture, a);
+  // Texels outside the picture draw nothing (SDL would stretch the rest over the rectangle).
+  const int u0 = std::max(static_cast<int>(s.srcX), 0), u1 = std::min(static_cast<int>(s.srcX + s.srcW), t->width);
+  const int v0 = std::max(static_cast<int>(s.srcY), 0), v1 = std::min(static_cast<int>(s.srcY + s.srcH), t->height);
+  const SDL_Rect src{u0, v0, u1 - u0, v1 - v0};
   // Edges placed as SDL's triangle rasteriser places them (it floors), so both paths cover the
   // same pixels, also at negative positions.
-  const float x0 = std::floor(s.x), y0 = std::floor(s.y);
-  const float x1 = std::floor(s.x + w), y1 = std::floor(s.y + h);
-  if (x1 <= x0 || y1 <= y0) {
+  const float left = s.x + (u0 - s.srcX) * s.scaleX, top = s.y + (v0 - s.srcY) * s.scaleY;
+  const float x0 = std::floor(left), y0 = std::floor(top);
+  const float x1 = std::floor(left + src.w * s.scaleX), y1 = std::floor(top + src.h * s.scaleY);
+  if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) {
     ++m_counts.skipped;
     return;
   }
+  SDL_SetTextureColorMod(t->texture, r, g, b);
+  SDL_SetTextureAlphaMod(t->texture, a);
   const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopyF(m_renderer, t->texture, &src, &dst);
   ++m_counts.copies;
@@ -419,18 +425,27 @@ void aSdlRenderDevice::drawSprite(const aSpriteDraw& s) {
 
 void aSdlRenderDevice::drawGeometry(Texture& t, const aSpriteDraw& s, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                     std::uint8_t a) {
+  // The part of the source inside the picture, as the clipped copy draws it: texels outside
+  // draw nothing and are never read.
+  const float u0 = std::max(s.srcX, 0.0f), u1 = std::min(s.srcX + s.srcW, static_cast<float>(t.width));
+  const float v0 = std::max(s.srcY, 0.0f), v1 = std::min(s.srcY + s.srcH, static_cast<float>(t.height));
+  if (u1 <= u0 || v1 <= v0) {
+    ++m_counts.skipped;
+    return;
+  }
   // Scale about the top-left, rotate about the centre, translate.
   const float c = std::cos(s.rotation), sn = std::sin(s.rotation);
-  const float corners[4][2] = {{0, 0}, {s.srcW, 0}, {s.srcW, s.srcH}, {0, s.srcH}};
+  const float corners[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   SDL_Vertex v[4];
   const SDL_Color colour{r, g, b, a};
   for (int i = 0; i < 4; ++i) {
-    const float dx = corners[i][0] * s.scaleX - s.centerX, dy = corners[i][1] * s.scaleY - s.centerY;
+    const float lx = corners[i][0] - s.srcX, ly = corners[i][1] - s.srcY;
+    const float dx = lx * s.scaleX - s.centerX, dy = ly * s.scaleY - s.centerY;
     v[i].position.x = s.x + s.centerX + dx * c - dy * sn;
     v[i].position.y = s.y + s.centerY + dx * sn + dy * c;
     v[i].color = colour;
-    v[i].tex_coord.x = (s.srcX + corners[i][0]) / static_cast<float>(t.width);
-    v[i].tex_coord.y = (s.srcY + corners[i][1]) / static_cast<float>(t.height);
+    v[i].tex_coord.x = corners[i][0] / static_cast<float>(t.width);
+    v[i].tex_coord.y = corners[i][1] / static_cast<float>(t.height);
   }
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   // Geometry takes its colour from the vertices alone.
@@ -463,6 +478,19 @@ void aSdlRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* v
   }
   const float* uv = &vertices[0].u;
   int uvStride = sizeof(aVertex);
+  bool inside = true;
+  for (int i = 0; i < vertexCount && inside; ++i)
+    inside = vertices[i].u >= 0 && vertices[i].u <= 1 && vertices[i].v >= 0 && vertices[i].v <= 1;
+  if (!white && !inside) {
+    // Coordinates past the picture are held at its edge.
+    m_uvScratch.resize(std::size_t(vertexCount) * 2);
+    for (int i = 0; i < vertexCount; ++i) {
+      m_uvScratch[2 * i] = std::clamp(vertices[i].u, 0.0f, 1.0f);
+      m_uvScratch[2 * i + 1] = std::clamp(vertices[i].v, 0.0f, 1.0f);
+    }
+    uv = m_uvScratch.data();
+    uvStride = 2 * sizeof(float);
+  }
   if (white) {
     // Texture coordinates spread over the white picture like the vertices over their bounds:
     // SDL mishandles coordinates that do not vary.
