@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libzzip-dev zlib1g-dev libdevil-dev libpng-dev libjpeg-dev libfreetype-dev
   fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev
-  vorbis-tools zip
+  vorbis-tools lame twolame zip libvorbis-dev libmpg123-dev
 )
 
 missing=()

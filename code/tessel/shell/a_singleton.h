@@ -20,6 +20,7 @@ class aSingleton {
   }
   // A server naming itself: its assertion lines read "aName::aName" / "aName::~aName", and the
   // construction line points at the server's own constructor.
+  // __builtin_FILE/LINE rather than std::source_location: clang 14 over libstdc++ lacks the latter.
   explicit aSingleton(const char* className, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())
       : m_className(className) {
     if (s_instance != nullptr) {

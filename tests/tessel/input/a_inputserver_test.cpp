@@ -49,16 +49,19 @@ struct KeySequenceCase {
 class KeySequence : public InputTest, public ::testing::WithParamInterface<KeySequenceCase> {};
 
 TEST_P(KeySequence, FollowsTheFourStateMachine) {
+  devices.available[2] = true;
   aInputServer& input = make();
   const KeySequenceCase& c = GetParam();
   for (std::size_t i = 0; i < c.down.size(); ++i) {
     devices.setKey(DIK_LEFT, c.down[i]);
     devices.mouse.buttons[aMouse_Right] = c.down[i] ? 0x80 : 0;
     devices.joystick.buttons[5] = c.down[i] ? 0x80 : 0;
-    devices.available[2] = true;
+    devices.joystick.x = c.down[i] ? 0 : 32767;
     input.update();
     EXPECT_EQ(input.getKey(DIK_LEFT), c.states[i]) << "poll " << i;
     EXPECT_EQ(input.getMouseButton(aMouse_Right), c.states[i]) << "poll " << i;
+    EXPECT_EQ(input.getJoyButton(5), c.states[i]) << "poll " << i;
+    EXPECT_EQ(input.getJoyDirection(aJoy_Left), c.states[i]) << "poll " << i;
     EXPECT_EQ(input.getKey(DIK_RIGHT), 0);
   }
 }

@@ -169,4 +169,23 @@ TEST_F(SdlInput, MouseMovementAndWheelAccumulateBetweenReads) {
   for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;  // no key was pressed
 }
 
+TEST_F(SdlInput, PointerIsPlacedInBackBufferPixelsUnderLetterboxing) {
+  ASSERT_TRUE(devices.create(aInputDevice::Mouse));
+  auto* window = static_cast<SDL_Window*>(ws.nativeWindow());
+  SDL_SetWindowSize(window, 1600, 900);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w != 1600 || h != 900) GTEST_SKIP() << "driver did not resize";
+  for (const auto& [px, py] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{799, 599}}) {
+    devices.setPointer(px, py);
+    aWindowEvent ev;
+    while (ws.pollEvent(ev)) {
+    }
+    int x = -1, y = -1;
+    ASSERT_TRUE(devices.getPointer(x, y));
+    EXPECT_NEAR(x, px, 1);
+    EXPECT_NEAR(y, py, 1);
+  }
+}
+
 }  // namespace
