@@ -12,6 +12,7 @@
 #include "tessel/shell/a_exception.h"
 #include "tessel/shell/a_log.h"
 #include "tessel/shell/a_messagepump.h"
+#include "tessel/shell/a_timer.h"
 
 namespace {
 
@@ -23,8 +24,10 @@ class EntryTest : public ::testing::Test {
     platform_setWindowSystem(&ws);
     ws.createWindow({});
     shell_services() = {};
+    timer_setSource(&clock);  // stamps do not depend on how busy the machine is
   }
   void TearDown() override {
+    timer_setSource(nullptr);
     platform_setWindowSystem(nullptr);
     shell_services() = {};
     app_setHomeDir(nullptr);
@@ -33,6 +36,7 @@ class EntryTest : public ::testing::Test {
 
   test::TempDir runtime, home;
   aNullWindowSystem ws;
+  aVirtualClock clock;
 };
 
 TEST_F(EntryTest, NormalRunWritesHeaderAndStopLines) {
