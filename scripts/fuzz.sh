@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (default 120 s):
 #   bash scripts/fuzz.sh [seconds] [target-name...]
-# New interesting inputs are added to tests/fuzz/corpus/<name>/; crashes land in build/fuzz/.
+# The committed seeds in tests/fuzz/corpus/<name>/ are read; new inputs go to build/fuzz/corpus/<name>/
+# (copy a worthwhile one into the committed corpus by hand); crashes land in build/fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -17,8 +18,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in tests/fuzz/*_fuzz.cpp; do n=$(basename "$f" _fuzz.cpp); targets+=("$n"); done
 fi
 for n in "${targets[@]}"; do
-  mkdir -p "tests/fuzz/corpus/$n" "$build/crashes/$n"
+  mkdir -p "tests/fuzz/corpus/$n" "$build/corpus/$n" "$build/crashes/$n"
   echo "== $n for ${seconds}s"
   "$build/tests/fuzz/${n}_fuzzer" -max_total_time="$seconds" -artifact_prefix="$build/crashes/$n/" \
-    "tests/fuzz/corpus/$n"
+    "$build/corpus/$n" "tests/fuzz/corpus/$n"
 done
