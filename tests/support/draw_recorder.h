@@ -31,6 +31,7 @@ class DrawRecorder : public aRenderDevice {
   int blendMode = 0;
   int texturesAlive = 0;
   aCooperativeLevel level = aCooperativeLevel::Ok;
+  bool failTriangles = false;
 
   bool getDesktopMode(aDisplayMode&) override { return false; }
   std::vector<aDisplayMode> enumerateModes() override { return {}; }
@@ -61,10 +62,11 @@ class DrawRecorder : public aRenderDevice {
   void beginSprites() override {}
   void drawSprite(const aSpriteDraw& sprite) override { sprites.push_back(sprite); }
   void endSprites() override {}
-  void drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount, const std::uint16_t* indices,
+  bool drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount, const std::uint16_t* indices,
                             int indexCount) override {
     triangles.push_back({texture, std::vector<aVertex>(vertices, vertices + vertexCount),
                          std::vector<std::uint16_t>(indices, indices + indexCount), blendMode});
+    return !failTriangles;
   }
   bool drawText(const char*, const aRect&, std::uint32_t, bool) override { return true; }
   bool saveScreenshot(const char*, const aRect&) override { return false; }

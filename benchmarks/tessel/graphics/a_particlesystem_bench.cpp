@@ -167,8 +167,9 @@ BENCHMARK(BM_RawRenderGeometry1000)->Unit(benchmark::kMicrosecond);
 class DroppingDevice : public aNullRenderDevice {
  public:
   void setBlendMode(int) override {}
-  void drawIndexedTriangles(aTextureId, const aVertex* vertices, int, const std::uint16_t*, int) override {
+  bool drawIndexedTriangles(aTextureId, const aVertex* vertices, int, const std::uint16_t*, int) override {
     benchmark::DoNotOptimize(vertices);
+    return true;
   }
 };
 

@@ -384,8 +384,9 @@ void aParticleSystem::draw() {
     server->setBlendMode(mode);
   else
     platform_renderDevice().setBlendMode(mode);
-  platform_renderDevice().drawIndexedTriangles(texture->texture(), m_vertices.data(), m_liveCount * 4, m_indices.data(),
-                                               m_liveCount * 6);
+  if (!platform_renderDevice().drawIndexedTriangles(texture->texture(), m_vertices.data(), m_liveCount * 4,
+                                                    m_indices.data(), m_liveCount * 6))
+    writeLog("aParticleSystem. Render error");
   if (server)
     server->setBlendMode(previous);
   else

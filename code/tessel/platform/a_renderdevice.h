@@ -125,8 +125,9 @@ class aRenderDevice {
   virtual void drawSprite(const aSpriteDraw& sprite) = 0;
   virtual void endSprites() = 0;
 
-  // Geometry: triangles of `indices` (count a multiple of 3) into `vertices`.
-  virtual void drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
+  // Geometry: triangles of `indices` (count a multiple of 3) into `vertices`. False when they
+  // could not be drawn (bad input or a renderer failure).
+  virtual bool drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
                                     const std::uint16_t* indices, int indexCount) = 0;
 
   // The 15-pixel bold font, left/top aligned or centred in the rectangle.

@@ -631,3 +631,18 @@ TEST_F(ParticleDraw, GraphicsServerBlendModeIsRestored) {
   }
   platform_setWindowSystem(nullptr);
 }
+
+TEST_F(ParticleDraw, RenderFailureIsLoggedAndTheBlendModeRestored) {
+  test::LogCapture log;
+  aParticleParams p = burst(2, 2);
+  p.blendMode = 1;
+  aParticleSystem s(p);
+  s.setTexture(&image);
+  s.startAt(10, 10);
+  s.draw();
+  EXPECT_FALSE(log.contains("aParticleSystem. Render error"));
+  device.failTriangles = true;
+  s.draw();
+  EXPECT_TRUE(log.contains("aParticleSystem. Render error")) << log.text();
+  EXPECT_EQ(device.blendMode, 0);
+}

@@ -61,7 +61,7 @@ class FakeRenderDevice : public aRenderDevice {
   void beginSprites() override {}
   void drawSprite(const aSpriteDraw& sprite) override { sprites.push_back(sprite); }
   void endSprites() override {}
-  void drawIndexedTriangles(aTextureId, const aVertex*, int, const std::uint16_t*, int) override {}
+  bool drawIndexedTriangles(aTextureId, const aVertex*, int, const std::uint16_t*, int) override { return true; }
   bool drawText(const char*, const aRect&, std::uint32_t, bool) override { return true; }
   bool saveScreenshot(const char*, const aRect&) override { return false; }
   bool readPixels(std::vector<std::uint32_t>&, int&, int&) override { return false; }

@@ -309,7 +309,7 @@ TEST_F(RenderFixture, IndexedTrianglesWithVertexColours) {
                            {100, 140, 0, 1, 0x80FF0000, 0, 1}};
   const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
   m_device.clear(0xFF000000);
-  m_device.drawIndexedTriangles(id, quad, 4, indices, 6);
+  EXPECT_TRUE(m_device.drawIndexedTriangles(id, quad, 4, indices, 6));
   EXPECT_TRUE(near(pixel(120, 101), 0xFFFF0000, 6));
   // Alpha falls towards the bottom.
   EXPECT_LT(channelOf(pixel(120, 138), 16), 160);
@@ -335,7 +335,7 @@ TEST_F(RenderFixture, IndexedTrianglesWithVertexColours) {
   // An index past the vertices draws nothing.
   m_device.clear(0xFF000000);
   const std::uint16_t bad[6] = {0, 1, 2, 0, 2, 4};
-  m_device.drawIndexedTriangles(id, quad, 4, bad, 6);
+  EXPECT_FALSE(m_device.drawIndexedTriangles(id, quad, 4, bad, 6));
   EXPECT_EQ(pixel(120, 101), 0xFF000000u);
 }
 

@@ -129,13 +129,14 @@ void aNullRenderDevice::endSprites() {
   inSprites = false;
 }
 
-void aNullRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
+bool aNullRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
                                              const std::uint16_t* indices, int indexCount) {
   calls.push_back("triangles " + std::to_string(texture) + " " + std::to_string(indexCount / 3));
   Triangles t{texture, {}, {}};
   if (vertices && vertexCount > 0) t.vertices.assign(vertices, vertices + vertexCount);
   if (indices && indexCount > 0) t.indices.assign(indices, indices + indexCount);
   triangles.push_back(std::move(t));
+  return !failTriangles;
 }
 
 bool aNullRenderDevice::drawText(const char* text, const aRect& rect, std::uint32_t colour, bool centred) {

@@ -34,7 +34,7 @@ class aNullRenderDevice : public aRenderDevice {
   void beginSprites() override;
   void drawSprite(const aSpriteDraw& sprite) override;
   void endSprites() override;
-  void drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount, const std::uint16_t* indices,
+  bool drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount, const std::uint16_t* indices,
                             int indexCount) override;
   bool drawText(const char* text, const aRect& rect, std::uint32_t colour, bool centred) override;
 
@@ -53,6 +53,7 @@ class aNullRenderDevice : public aRenderDevice {
   bool failReset = false;
   bool failClear = false;
   bool failScreenshot = false;
+  bool failTriangles = false;
   // Returned by testCooperativeLevel until a successful reset (NotReset) or for ever (Lost).
   aCooperativeLevel level = aCooperativeLevel::Ok;
 

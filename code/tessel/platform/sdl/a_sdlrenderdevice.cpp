@@ -455,18 +455,18 @@ void aSdlRenderDevice::drawGeometry(Texture& t, const aSpriteDraw& s, std::uint8
   ++m_counts.geometry;
 }
 
-void aSdlRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
+bool aSdlRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
                                             const std::uint16_t* indices, int indexCount) {
-  if (!m_renderer || !vertices || !indices || vertexCount <= 0 || indexCount < 3) return;
+  if (!m_renderer || !vertices || !indices || vertexCount <= 0 || indexCount < 3) return false;
   indexCount -= indexCount % 3;
   for (int i = 0; i < indexCount; ++i)
-    if (indices[i] >= vertexCount) return;  // a bad index would read past the vertices
+    if (indices[i] >= vertexCount) return false;  // a bad index would read past the vertices
   SDL_Texture* tex = m_white;
   if (Texture* t = find(texture)) {
     prepare(*t);
     tex = t->texture;
   }
-  if (!tex) return;
+  if (!tex) return false;
   SDL_SetTextureBlendMode(tex, m_blend);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
@@ -508,8 +508,8 @@ void aSdlRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* v
     uv = m_uvScratch.data();
     uvStride = 2 * sizeof(float);
   }
-  SDL_RenderGeometryRaw(m_renderer, tex, &vertices[0].x, sizeof(aVertex), m_colourScratch.data(), sizeof(SDL_Color), uv,
-                        uvStride, vertexCount, indices, indexCount, 2);
+  return SDL_RenderGeometryRaw(m_renderer, tex, &vertices[0].x, sizeof(aVertex), m_colourScratch.data(),
+                               sizeof(SDL_Color), uv, uvStride, vertexCount, indices, indexCount, 2) == 0;
 }
 
 // --- Text ---------------------------------------------------------------------------------------

@@ -49,7 +49,7 @@ class aSdlRenderDevice : public aRenderDevice {
   void beginSprites() override {}
   void drawSprite(const aSpriteDraw& sprite) override;
   void endSprites() override {}
-  void drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount, const std::uint16_t* indices,
+  bool drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount, const std::uint16_t* indices,
                             int indexCount) override;
   bool drawText(const char* text, const aRect& rect, std::uint32_t colour, bool centred) override;
 
