@@ -139,11 +139,20 @@ int textInput_update(float dt) {
   const bool shift = in.down(DIK_LSHIFT) || in.down(DIK_RSHIFT);
   aFont* font = aGUI::fontAt(f.font);
   if (font) font->setScale(f.scale);
+  // On another layout a letter may sit where a US key has punctuation (AZERTY "m" on ";"): that
+  // key then types the letter only.
+  bool letterKey[256] = {};
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const int code = platform_letterScanCode(c);
+    if (code > 0 && code < 256) letterKey[code] = true;
+  }
   for (int c = 32; c <= 126; ++c) {
     int key = 0;
     bool needsShift = false;
     if (!textInput_keyFor(static_cast<char>(c), key, needsShift)) continue;
     if (!in.pressed(key) || needsShift != shift || !f.allowed[c]) continue;
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter && letterKey[key]) continue;
     changed = true;
     if (f.replaceOnFirstKey) {
       f.text.clear();

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : int { kA = 30, kQ = 16, k1 = 2, kSpace = 57, kMinus = 12 };
+enum : int { kA = 30, kQ = 16, k1 = 2, kSpace = 57, kMinus = 12, kSemicolon = 39 };
 
 class TextInput : public ::testing::Test {
  protected:
@@ -168,11 +168,15 @@ TEST_F(TextInput, LettersFollowTheActiveLayout) {
   // AZERTY: the key at the US "Q" position types "a", the one at "A" types "q".
   layout.setLetter('a', kQ);
   layout.setLetter('q', kA);
+  layout.setLetter('m', kSemicolon);
   start("");
   type({kQ});
   type({kA}, true);
   type({k1});
   EXPECT_EQ(textInput_state().text, "aQ1") << "digits keep the US table";
+  type({kSemicolon});
+  type({kSemicolon}, true);
+  EXPECT_EQ(textInput_state().text, "aQ1mM") << "a key that types a letter types nothing else";
   int code = 0;
   bool shift = false;
   ASSERT_TRUE(textInput_keyFor('A', code, shift));
