@@ -40,7 +40,7 @@ class aSingleton {
     } else {
       A_CHECK_TEXT(s_instance != nullptr, "aSingleton::~aSingleton", "Singleton");
     }
-    if (s_instance == static_cast<T*>(this)) s_instance = nullptr;
+    s_instance = nullptr;
   }
 
  private:

@@ -59,6 +59,9 @@ TEST(SdlWindowSystem, MapsLetterboxedWindowPixelsToTheBackBuffer) {
   ws.windowToBackBuffer(800, 450, x, y);
   EXPECT_EQ(x, 400);
   EXPECT_EQ(y, 300);
+  // A pixel of the left bar lies left of the screen, not on its first column.
+  ws.windowToBackBuffer(199, 0, x, y);
+  EXPECT_EQ(x, -1);
 }
 
 }  // namespace

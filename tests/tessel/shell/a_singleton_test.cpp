@@ -37,4 +37,17 @@ TEST(Singleton, SecondConstructionLogsAndGoesOn) {
   EXPECT_EQ(Server::getSingleton(), nullptr);
 }
 
+TEST(Singleton, EveryDestructionClearsThePointer) {
+  test::LogCapture log;
+  auto* a = new Server;
+  auto* b = new Server;
+  delete a;  // clears the pointer even though b replaced it
+  EXPECT_EQ(Server::getSingleton(), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  delete b;
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[1].find("aSingleton::~aSingleton: Singleton "), std::string::npos) << log.lines()[1];
+  EXPECT_EQ(Server::getSingleton(), nullptr);
+}
+
 }  // namespace

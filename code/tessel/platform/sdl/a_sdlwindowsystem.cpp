@@ -1,6 +1,7 @@
 // SDL2 window, event translation and the input-event diversion.
 #include "tessel/platform/sdl/a_sdlwindowsystem.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -147,8 +148,9 @@ void aSdlWindowSystem::windowToBackBuffer(int wx, int wy, int& x, int& y) const 
   const float sx = static_cast<float>(ww) / m_width, sy = static_cast<float>(wh) / m_height;
   const float scale = sx < sy ? sx : sy;
   const float ox = (ww - m_width * scale) * 0.5f, oy = (wh - m_height * scale) * 0.5f;
-  x = static_cast<int>((wx - ox) / scale);
-  y = static_cast<int>((wy - oy) / scale);
+  // Floor, not truncation: a bar pixel just left of or above the picture must stay outside it.
+  x = static_cast<int>(std::floor((wx - ox) / scale));
+  y = static_cast<int>(std::floor((wy - oy) / scale));
 }
 
 bool aSdlWindowSystem::getCursorPos(int& x, int& y) const {
