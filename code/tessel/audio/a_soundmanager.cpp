@@ -30,6 +30,7 @@ aSoundManager::~aSoundManager() {
   services.resumeAudio = nullptr;
   m_clones.clear();
   m_sounds.clear();
+  unregisterSingleton();  // last: the teardown above may still reach this server
 }
 
 void aSoundManager::readProperties(const char* path) {

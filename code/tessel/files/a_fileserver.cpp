@@ -16,7 +16,7 @@
 
 aFileServer::aFileServer() : aSingleton<aFileServer>("aFileServer") { assign("home", app_homeDir()); }
 
-aFileServer::~aFileServer() = default;
+aFileServer::~aFileServer() { unregisterSingleton(); }
 
 void aFileServer::assign(const char* name, const char* path) {
   if (!name || std::strlen(name) < 2) {

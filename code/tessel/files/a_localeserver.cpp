@@ -11,7 +11,7 @@ constexpr std::size_t kMaxText = 1023;
 
 aLocaleServer::aLocaleServer() : aSingleton<aLocaleServer>("aLocaleServer") {}
 
-aLocaleServer::~aLocaleServer() = default;
+aLocaleServer::~aLocaleServer() { unregisterSingleton(); }
 
 void aLocaleServer::load(const char* path) {
   aStringList list(path);

@@ -17,6 +17,7 @@ aCacheServer::aCacheServer() : aSingleton("aCacheServer") {
 aCacheServer::~aCacheServer() {
   ilDeleteImages(2, m_images);
   ilShutDown();
+  unregisterSingleton();  // last: the teardown above may still reach this server
 }
 
 void aCacheServer::readList(const char* listFile, const char* root) {

@@ -79,6 +79,7 @@ aGraphServer::~aGraphServer() {
   m_device.destroy();
   platform_windowSystem().destroyWindow();
   writeLog("aGraphServer. Average fps %4.1f", getAverageFps());
+  unregisterSingleton();  // last: the teardown above may still reach this server
 }
 
 void aGraphServer::logMode(const char* label, const aDisplayMode& mode) {

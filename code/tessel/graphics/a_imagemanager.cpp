@@ -64,6 +64,7 @@ aImageManager::aImageManager(const char* root, const char* propertiesFile, const
 aImageManager::~aImageManager() {
   for (Entry* e : m_registry) delete e;
   m_registry.clear();
+  unregisterSingleton();  // last: the teardown above may still reach this server
 }
 
 aImage* aImageManager::getImage(const char* name) {

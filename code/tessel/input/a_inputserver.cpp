@@ -60,6 +60,7 @@ aInputServer::~aInputServer() {
   m_devices.release(aInputDevice::Mouse);
   m_devices.release(aInputDevice::Joystick);
   if (m_system) m_devices.close();
+  unregisterSingleton();  // last: the teardown above may still reach this server
 }
 
 void aInputServer::resetMouse(bool visible) {

@@ -30,20 +30,26 @@ class aSingleton {
     }
     s_instance = static_cast<T*>(this);
   }
-  ~aSingleton() {
+  // A named server calls this first in its destructor, so that the unregistered-destruction line
+  // points at that destructor; the base destructor then has nothing left to do.
+  void unregisterSingleton(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    if (m_unregistered) return;
+    m_unregistered = true;
     if (m_className) {
       if (s_instance == nullptr) {
         char function[128];
         std::snprintf(function, sizeof function, "%s::~%s", m_className, m_className);
-        writeLog("%s: %s %s", function, "Singleton", sourceLocation(__FILE__, __LINE__));
+        writeLog("%s: %s %s", function, "Singleton", sourceLocation(file, line));
       }
     } else {
       A_CHECK_TEXT(s_instance != nullptr, "aSingleton::~aSingleton", "Singleton");
     }
     s_instance = nullptr;
   }
+  ~aSingleton() { unregisterSingleton(); }
 
  private:
   static inline T* s_instance = nullptr;
   const char* m_className = nullptr;
+  bool m_unregistered = false;
 };

@@ -91,7 +91,8 @@ TEST(FileServerSingleton, RegistersAndNamesItselfInAssertions) {
     EXPECT_EQ(aFileServer::getSingleton(), nullptr);
   }
   ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[1].rfind("aFileServer::~aFileServer: Singleton (", 0), 0u) << log.lines()[1];
+  EXPECT_EQ(log.lines()[1].rfind("aFileServer::~aFileServer: Singleton (a_fileserver.cpp, line ", 0), 0u)
+      << log.lines()[1];
 }
 
 TEST(FileHelpersWithoutServer, UsePathsUnchanged) {

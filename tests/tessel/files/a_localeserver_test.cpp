@@ -118,7 +118,8 @@ TEST(LocaleServerSingleton, RegistersAndNamesItselfInAssertions) {
     delete a;
   }
   ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[1].rfind("aLocaleServer::~aLocaleServer: Singleton (", 0), 0u) << log.lines()[1];
+  EXPECT_EQ(log.lines()[1].rfind("aLocaleServer::~aLocaleServer: Singleton (a_localeserver.cpp, line ", 0), 0u)
+      << log.lines()[1];
   EXPECT_EQ(aLocaleServer::getSingleton(), nullptr);
 }
 
