@@ -34,6 +34,14 @@ struct aAudioStreamSource {
   void (*close)(void* user) = nullptr;
 };
 
+// Bytes in memory read as a stream source; the bytes and this record must outlive the source.
+struct aAudioMemory {
+  const unsigned char* bytes = nullptr;
+  long size = 0;
+  long pos = 0;
+};
+aAudioStreamSource audio_memorySource(aAudioMemory& memory);
+
 class aAudioDevice {
  public:
   virtual ~aAudioDevice() = default;

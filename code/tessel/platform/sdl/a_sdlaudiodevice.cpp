@@ -153,28 +153,8 @@ aAudioHandle aSdlAudioDevice::loadSample(const void* data, unsigned size, int ma
 }
 
 std::vector<Uint8> aSdlAudioDevice::decodeWhole(const void* data, unsigned size) const {
-  struct Memory {
-    const unsigned char* bytes;
-    long size;
-    long pos;
-  } memory{static_cast<const unsigned char*>(data), static_cast<long>(size), 0};
-  aAudioStreamSource source;
-  source.user = &memory;
-  source.read = [](void* user, void* buffer, long count) -> long {
-    auto* m = static_cast<Memory*>(user);
-    const long n = std::min(count, m->size - m->pos);
-    if (n <= 0) return 0;
-    std::memcpy(buffer, m->bytes + m->pos, static_cast<std::size_t>(n));
-    m->pos += n;
-    return n;
-  };
-  source.length = [](void* user) -> long { return static_cast<Memory*>(user)->size; };
-  source.seek = [](void* user, long offset) {
-    auto* m = static_cast<Memory*>(user);
-    if (offset < 0 || offset > m->size) return false;
-    m->pos = offset;
-    return true;
-  };
+  aAudioMemory memory{static_cast<const unsigned char*>(data), static_cast<long>(size), 0};
+  const aAudioStreamSource source = audio_memorySource(memory);
   std::unique_ptr<aSdlStreamDecoder> decoder = aSdlStreamDecoder::create(source);
   if (!decoder) return {};
   SDL_AudioStream* convert =
