@@ -19,6 +19,16 @@ bool aSdlSourceReader::seek(long offset) {
   return true;
 }
 
+bool aSdlSourceReader::seekFrom(long offset, int whence) {
+  long base = 0;
+  if (whence == SEEK_CUR) base = tell();
+  if (whence == SEEK_END) {
+    base = length();
+    if (base < 0) return false;
+  }
+  return seek(base + offset);
+}
+
 long aSdlSourceReader::length() {
   if (m_length == -2) {
     m_length = m_source.length ? m_source.length(m_source.user) : -1;
@@ -81,14 +91,7 @@ class aVorbisDecoder : public aSdlStreamDecoder {
     return got > 0 ? static_cast<size_t>(got) / size : 0;
   }
   static int seekFn(void* user, ogg_int64_t offset, int whence) {
-    auto* reader = static_cast<aSdlSourceReader*>(user);
-    long base = 0;
-    if (whence == SEEK_CUR) base = reader->tell();
-    if (whence == SEEK_END) {
-      base = reader->length();
-      if (base < 0) return -1;
-    }
-    return reader->seek(base + static_cast<long>(offset)) ? 0 : -1;
+    return static_cast<aSdlSourceReader*>(user)->seekFrom(static_cast<long>(offset), whence) ? 0 : -1;
   }
   static long tellFn(void* user) { return static_cast<aSdlSourceReader*>(user)->tell(); }
 
@@ -160,13 +163,7 @@ class aMpegDecoder : public aSdlStreamDecoder {
   }
   static off_t seekFn(void* user, off_t offset, int whence) {
     auto* reader = static_cast<aSdlSourceReader*>(user);
-    long base = 0;
-    if (whence == SEEK_CUR) base = reader->tell();
-    if (whence == SEEK_END) {
-      base = reader->length();
-      if (base < 0) return -1;
-    }
-    return reader->seek(base + static_cast<long>(offset)) ? reader->tell() : -1;
+    return reader->seekFrom(static_cast<long>(offset), whence) ? reader->tell() : -1;
   }
 
   mpg123_handle* m_handle = nullptr;

@@ -14,6 +14,8 @@ class aSdlSourceReader {
   explicit aSdlSourceReader(const aAudioStreamSource& source) : m_source(source) {}
   long read(void* buffer, long count);
   bool seek(long offset);
+  // seek with a C stdio origin (SEEK_SET, SEEK_CUR, SEEK_END), as both decoder libraries ask.
+  bool seekFrom(long offset, int whence);
   long tell() const { return m_pos; }
   // -1 when unknown.
   long length();
