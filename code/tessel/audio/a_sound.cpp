@@ -43,20 +43,6 @@ bool audio_isKnownExtension(const char* path) {
   return ext == "mp1" || ext == "mp2" || ext == "mp3" || ext == "ogg" || ext == "wav";
 }
 
-bool audio_isKnownData(const unsigned char* data, unsigned size) {
-  if (!data) return false;
-  if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) return true;
-  if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return true;
-  if (size >= 3 && std::memcmp(data, "ID3", 3) == 0) return true;
-  // MPEG audio frame header: sync, a layer, a usable bit rate and sample rate.
-  if (size >= 4 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0) {
-    const unsigned version = (data[1] >> 3) & 3, layer = (data[1] >> 1) & 3;
-    const unsigned bitrate = data[2] >> 4, rate = (data[2] >> 2) & 3;
-    return version != 1 && layer != 0 && bitrate != 15 && rate != 3;
-  }
-  return false;
-}
-
 aSound::aSound(const char* path, float globalVolume, float ownVolume)
     : m_global(globalVolume), m_own(ownVolume), m_owner(true) {
   audio_addUser();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tessel/input/a_keys.h"
+#include "tessel/base/a_keys.h"
 
 class aInputServer;
 

@@ -1,7 +1,7 @@
 // The engine's one source of keyboard, mouse and joystick input: device snapshots turned into
 // four-valued key states once per frame, the custom cursor, and the input log recorder/player.
 //
-// Keys are indexed by DirectInput scan codes (DIK_ constants in tessel/input/a_keys.h); states
+// Keys are indexed by DirectInput scan codes (DIK_ constants in tessel/base/a_keys.h); states
 // are aKeyState_Up 0, _Released 1, _Pressed 2, _Held 3. The mouse position is in back-buffer
 // pixels.
 #pragma once

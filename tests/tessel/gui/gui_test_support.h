@@ -9,7 +9,7 @@
 
 #include "support/test_support.h"
 #include "tessel/audio/a_soundmanager.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/gui/a_guiinput.h"
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "support/test_support.h"
-#include "tessel/input/a_keys.h"
+#include "tessel/base/a_keys.h"
 #include "tessel/platform/null/a_nullinputdevices.h"
 #include "tessel/platform/null/a_nullwindowsystem.h"
 #include "tessel/shell/a_entry.h"
