@@ -8,6 +8,7 @@
 
 #include "tessel/files/a_fileserver.h"
 #include "tessel/shell/a_log.h"
+#include "tessel/shell/a_messagepump.h"
 
 namespace {
 constexpr int kOutputFrequency = 44100;
@@ -17,6 +18,8 @@ int g_users = 0;
 int toDeviceVolume(float v) { return static_cast<int>(v * 100.0f); }
 }  // namespace
 
+// The first user opens the device and the last one closes it; the window procedure's pause and
+// resume hooks belong to that opening, so music alone is paused on focus loss too.
 void audio_addUser() {
   if (g_users++ > 0) return;
   aAudioDevice& device = platform_audioDevice();
@@ -25,11 +28,20 @@ void audio_addUser() {
     device.openSilent(kOutputFrequency);
   }
   device.setMasterVolume(100);
+  aShellServices& services = shell_services();
+  services.audioInitialised = [] { return audio_userCount() > 0 && platform_audioDevice().isOpen(); };
+  services.pauseAudio = [] { platform_audioDevice().pauseAll(); };
+  services.resumeAudio = [] { platform_audioDevice().resumeAll(); };
 }
 
 void audio_removeUser() {
   if (g_users <= 0) return;
-  if (--g_users == 0) platform_audioDevice().close();
+  if (--g_users > 0) return;
+  aShellServices& services = shell_services();
+  services.audioInitialised = nullptr;
+  services.pauseAudio = nullptr;
+  services.resumeAudio = nullptr;
+  platform_audioDevice().close();
 }
 
 int audio_userCount() { return g_users; }
