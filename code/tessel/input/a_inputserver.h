@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "tessel/base/a_keys.h"
 #include "tessel/platform/a_inputdevices.h"
 #include "tessel/shell/a_singleton.h"
 
@@ -114,6 +115,6 @@ class aInputServer : public aSingleton<aInputServer> {
 
 // One step of the key state machine for a device reporting down or up.
 inline int input_nextState(int old, bool down) {
-  const bool wasDown = old == 2 || old == 3;
-  return down ? (wasDown ? 3 : 2) : (wasDown ? 1 : 0);
+  const bool wasDown = key_isDown(old);
+  return down ? (wasDown ? aKeyState_Held : aKeyState_Pressed) : (wasDown ? aKeyState_Released : aKeyState_Up);
 }
