@@ -35,6 +35,7 @@
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_inputdevices.h"
 #include "tessel/platform/a_keyboardlayout.h"
+#include "tessel/platform/a_platform.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/a_windowsystem.h"
 #include "tessel/shell/a_entry.h"
