@@ -1,5 +1,5 @@
-// Any bytes as the colour picture and as the mask of an image cache entry: the header check in
-// front of DevIL and the merge must stay inside their buffers.
+// Any bytes as the colour picture and as the mask of an image cache entry: the decoding in front of
+// DevIL and the merge must stay inside their buffers and return.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

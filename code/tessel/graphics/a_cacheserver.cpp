@@ -1,4 +1,4 @@
-// The image cache: colour JPEG + grey PNG mask merged into a PNG with DevIL.
+// The image cache: colour JPEG + grey PNG mask decoded by us, merged and saved as a PNG by DevIL.
 #include "tessel/graphics/a_cacheserver.h"
 #include <IL/il.h>
 #include <cstdlib>
@@ -36,18 +36,58 @@ void aCacheServer::readList(const char* listFile, const char* root) {
   }
 }
 
+namespace {
+
+// Hands decoded pixels to the bound DevIL image in the layout DevIL's own loader would have given
+// an 8-bit file of that kind: grey pictures as luminance, so that the conversion to a luminance
+// mask leaves them exact, colour ones as RGB; alpha only when the file has it.
+bool setDevilPixels(const aPicture& picture) {
+  bool grey = true;
+  for (const std::uint32_t p : picture.pixels) {
+    const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (r != g || g != b) {
+      grey = false;
+      break;
+    }
+  }
+  const unsigned channels = (grey ? 1u : 3u) + (picture.hasAlpha ? 1u : 0u);
+  const ILenum format = grey ? (picture.hasAlpha ? IL_LUMINANCE_ALPHA : IL_LUMINANCE)
+                             : (picture.hasAlpha ? IL_RGBA : IL_RGB);
+  std::vector<ILubyte> bytes(picture.pixels.size() * channels);
+  ILubyte* out = bytes.data();
+  for (const std::uint32_t p : picture.pixels) {
+    if (grey) {
+      *out++ = static_cast<ILubyte>(p & 0xFF);
+    } else {
+      *out++ = static_cast<ILubyte>(p >> 16);
+      *out++ = static_cast<ILubyte>(p >> 8);
+      *out++ = static_cast<ILubyte>(p);
+    }
+    if (picture.hasAlpha) *out++ = static_cast<ILubyte>(p >> 24);
+  }
+  if (ilTexImage(static_cast<ILuint>(picture.width), static_cast<ILuint>(picture.height), 1,
+                 static_cast<ILubyte>(channels), format, IL_UNSIGNED_BYTE, bytes.data()) != IL_TRUE)
+    return false;
+  // Our rows run from the top; without this the saved PNG would come out upside down.
+  ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);
+  return true;
+}
+
+}  // namespace
+
 bool aCacheServer::loadPicture(const char* path, unsigned type) {
   unsigned size = 0;
   unsigned char* data = file_readFullAndMalloc(path, &size);
-  // DevIL only ever sees a file of the listed type that our own decoder reads cleanly: the
-  // header check keeps huge sizes away from its size arithmetic, the trial decode keeps corrupt
-  // data away from its error paths (which leak). It is always told the type.
+  // DevIL gets pixels, never a file: its loaders hang on some corrupt JPEG data (libjpeg keeps
+  // asking its reader for more bytes) and leak on their error paths. Our decoder is bounded, checks
+  // the header (no huge sizes) and refuses a file that is not of the listed type.
   const aPictureType wanted = type == IL_JPG ? aPictureType::Jpeg : aPictureType::Png;
   aPictureHeader header;
-  aPicture trial;
-  const bool ok = data && picture_readHeader(data, size, header) && header.type == wanted &&
-                  picture_decode(data, size, trial) && ilLoadL(static_cast<ILenum>(type), data, size) == IL_TRUE;
+  aPicture picture;
+  const bool decoded =
+      data && picture_readHeader(data, size, header) && header.type == wanted && picture_decode(data, size, picture);
   std::free(data);
+  const bool ok = decoded && setDevilPixels(picture);
   if (!ok) writeLog("aCacheManager. DevIL load error: %s", path);
   return ok;
 }

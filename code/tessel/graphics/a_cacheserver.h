@@ -35,7 +35,8 @@ class aCacheServer : public aSingleton<aCacheServer> {
 
  private:
   bool processEntry(const CacheEntry& entry);
-  // Reads the file, checks its header and decodes it into the bound image with the given type.
+  // Reads the file, checks that it is of the given type, decodes it with our own decoder and hands
+  // the pixels to the bound image.
   bool loadPicture(const char* path, unsigned type);
 
   unsigned m_images[2] = {0, 0};

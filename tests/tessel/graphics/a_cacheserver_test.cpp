@@ -117,6 +117,73 @@ TEST_F(CacheServerTest, MergesColourAndMaskIntoAPng) {
   EXPECT_LT((picture.pixels[7 * 16 + 0] >> 16) & 0xFF, 60u);
 }
 
+// Masks of every PNG colour type: the mask is the file's brightness, never its alpha channel, and
+// a grey mask stays exact whatever type carries it.
+struct MaskKindCase {
+  const char* name;
+  png_uint_32 format;
+  bool colourStripes;  // red, green, blue columns instead of the grey pattern
+};
+
+void PrintTo(const MaskKindCase& c, std::ostream* out) { *out << c.name; }
+
+const MaskKindCase kMaskKinds[] = {
+    {"grey", PNG_FORMAT_GRAY, false},
+    {"grey_alpha", PNG_FORMAT_GA, false},
+    {"rgb_grey_values", PNG_FORMAT_RGB, false},
+    {"rgba_grey_values", PNG_FORMAT_RGBA, false},
+    {"rgb_colours", PNG_FORMAT_RGB, true},
+    {"rgba_colours", PNG_FORMAT_RGBA, true},
+};
+
+class CacheServerMaskKind : public CacheServerTest, public ::testing::WithParamInterface<MaskKindCase> {};
+
+TEST_P(CacheServerMaskKind, AlphaIsTheMaskBrightness) {
+  const MaskKindCase& c = GetParam();
+  const int w = 12, h = 4;
+  const unsigned channels = PNG_IMAGE_PIXEL_CHANNELS(c.format);
+  const bool hasAlpha = (c.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  std::vector<unsigned char> bytes(w * h * channels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &bytes[(y * w + x) * channels];
+      const unsigned colours = hasAlpha ? channels - 1 : channels;
+      for (unsigned k = 0; k < colours; ++k)
+        p[k] = c.colourStripes ? (k == static_cast<unsigned>(x % 3) ? 255 : 0) : maskValue(x, y);
+      if (hasAlpha) p[channels - 1] = 0;  // a fully transparent file still masks by its brightness
+    }
+  png_image file{};
+  file.version = PNG_IMAGE_VERSION;
+  file.width = w;
+  file.height = h;
+  file.format = c.format;
+  ASSERT_TRUE(png_image_write_to_file(&file, image("m.png").c_str(), 0, bytes.data(), 0, nullptr));
+  writeJpeg(image("c.jpg"), w, h);
+  test::writeFile(image("cache.txt"), "out.png c.jpg m.png\n");
+  aCacheServer cache;
+  cache.readList("gamedata:images/cache.txt", "gamedata:images");
+  ASSERT_TRUE(cache.process());
+
+  const std::string png = test::readFile(image("out.png"));
+  aPicture out;
+  ASSERT_TRUE(picture_decode(png.data(), png.size(), out));
+  ASSERT_EQ(out.width, w);
+  ASSERT_EQ(out.height, h);
+  const auto alpha = [&](int x, int y) { return out.pixels[y * w + x] >> 24; };
+  if (c.colourStripes) {
+    // Green looks brightest and blue darkest; none is black or white.
+    EXPECT_GT(alpha(1, 0), alpha(0, 0));
+    EXPECT_GT(alpha(0, 0), alpha(2, 0));
+    EXPECT_GT(alpha(2, 0), 0u);
+    EXPECT_LT(alpha(1, 0), 255u);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      EXPECT_EQ(alpha(x, y), c.colourStripes ? alpha(x % 3, 0) : maskValue(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CacheServerMaskKind, ::testing::ValuesIn(kMaskKinds));
+
 TEST_F(CacheServerTest, CachedPictureLoadsThroughTheImageRegistry) {
   writeJpeg(image("hero.jpg"), 16, 8);
   writeGreyPng(image("hero_mask.png"), 16, 8);
