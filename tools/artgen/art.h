@@ -24,6 +24,7 @@ void makeActors(Output& out);
 void makeItems(Output& out);
 void makeLevel(Output& out);
 void makePanel(Output& out);
+void makePreviews(Output& out);  // review screens, after every sheet is made
 
 // Item pictures shared by the field animations and the StatusBonus atlas, drawn in a box of
 // 32 × 32 units centred at (cx, cy) scaled by s.

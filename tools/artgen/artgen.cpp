@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     art::makeItems(out);
     art::makeLevel(out);
     art::makePanel(out);
+    art::makeDirs(review);
+    art::makePreviews(out);
     ok = out.writeLists() && ok;
     ok = out.writeContactSheet() && ok;
     ok = out.ok() && ok;

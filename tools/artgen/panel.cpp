@@ -122,10 +122,6 @@ void statusPanel(Output& out) {
     circlePath(cr, 64, 306, 17);
     cairo_set_source_rgba(cr, 0.35, 0.45, 0.9, 0.25);
     cairo_fill(cr);
-    cairo_new_path(cr);
-    textPath(cr, 0, 12, 140, 306, "x");
-    cairo_set_source_rgba(cr, 0.6, 0.7, 1, 0.5);
-    cairo_fill(cr);
     // Powers: four round sockets.
     cairo_new_path(cr);
     textPath(cr, 0, 13, 100, 356, "POWERS");

@@ -127,7 +127,13 @@ Output::~Output() {
 }
 
 void Output::keepForReview(Sheet& sheet, const std::string& label) {
-  m_reviews.push_back({label, cairo_surface_reference(sheet.surface), sheet.frameW, sheet.frameH});
+  m_reviews.push_back({sheet.name, label, cairo_surface_reference(sheet.surface), sheet.frameW, sheet.frameH});
+}
+
+cairo_surface_t* Output::find(const std::string& name) const {
+  for (const auto& r : m_reviews)
+    if (r.name == name) return r.surface;
+  return nullptr;
 }
 
 bool Output::png(Sheet& sheet, const char* f16, const char* f32) {
@@ -195,7 +201,7 @@ bool Output::writeContactSheet() const {
   for (const auto& r : m_reviews) {
     const int w = cairo_image_surface_get_width(r.surface), h = cairo_image_surface_get_height(r.surface);
     const int scale = (std::max(w, h) <= 330) ? 2 : 1;
-    const int bw = w * scale, bh = h * scale + labelH;
+    const int bw = std::max(w * scale, 150), bh = h * scale + labelH;
     if (x + bw + pad > pageW && x > pad) {
       x = pad;
       y += rowH + pad;

@@ -48,6 +48,10 @@ class Output {
   bool writeLists() const;
   bool ok() const { return m_ok; }
   bool writeContactSheet() const;
+  // A sheet written earlier, for review pictures that put sheets together; null when unknown.
+  cairo_surface_t* find(const std::string& name) const;
+  const std::string& reviewDir() const { return m_review; }
+  void note(bool ok) { m_ok = m_ok && ok; }
 
  private:
   struct Registered {
@@ -57,7 +61,7 @@ class Output {
     std::string output, colour, mask;
   };
   struct Review {
-    std::string label;
+    std::string name, label;
     cairo_surface_t* surface;
     int frameW, frameH;
   };
