@@ -8,7 +8,7 @@ namespace art {
 
 namespace {
 constexpr double kDeg = kPi / 180.0;
-const double kBlockYaw[5] = {0.0, 55 * kDeg, 180 * kDeg, 305 * kDeg, 360 * kDeg};
+const double kBlockYaw[5] = {0.0, 36 * kDeg, 180 * kDeg, 324 * kDeg, 360 * kDeg};
 
 // Where the eyes look in each block (screen units): down, right, up, left.
 void lookOf(double yaw, double& lx, double& ly) {
@@ -181,19 +181,10 @@ void drawHero(cairo_t* cr, double cx, double cy, double r, const HeroPose& p) {
     crossEye(cr, b, 0.42, 0.24, r * 0.16);
   } else {
     const double k = p.eyes == Eyes::Wide ? 1.2 : 1.0;
-    drawEye(cr, b, -0.42, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
-    drawEye(cr, b, 0.42, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
+    drawEye(cr, b, -0.38, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
+    drawEye(cr, b, 0.38, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
   }
   mouth(cr, b, p.mouth, p.roundMouth);
-  // The back: a lighter seam where the face is turned away.
-  double x, y, f;
-  if (b.project(kPi, 0.1, x, y, f)) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x, y + r * 0.55, r * 0.55, 1.2 * kPi, 1.8 * kPi);
-    cairo_set_line_width(cr, 1.6);
-    setColour(cr, darken(kHeroGreen, 0.3), std::clamp(f * 3, 0.0, 0.9));
-    cairo_stroke(cr);
-  }
   cairo_restore(cr);
   cairo_restore(cr);
 }
@@ -543,18 +534,19 @@ void coatBow(cairo_t* cr, double yaw, int w) {
   wobble(cr, w);
   const Ball b{kECx, kECy, kER, yaw};
   double x, y, f;
-  b.project(0.75, 0.95, x, y, f);
-  const double k = 0.55 + 0.45 * std::fabs(std::cos(yaw + 0.75));
+  b.project(0.7, 0.78, x, y, f);
+  y -= 1.5;
+  const double k = 1.6 * (0.55 + 0.45 * std::fabs(std::cos(yaw + 0.7)));
   const Rgb pink = f > 0 ? hex(0xFF5FA8) : darken(hex(0xFF5FA8), 0.2);
   for (int side = -1; side <= 1; side += 2)
     glossy(cr,
            [&](cairo_t* p) {
              cairo_move_to(p, x, y);
-             cairo_curve_to(p, x + side * 6 * k, y - 6, x + side * 8 * k, y + 3, x, y);
+             cairo_curve_to(p, x + side * 6 * k, y - 9, x + side * 8 * k, y + 5, x, y);
              cairo_close_path(p);
            },
            Gloss{pink, 1.2, 0.6, 0.7, 0.2});
-  glossy(cr, [&](cairo_t* p) { circlePath(p, x, y, 2.0); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
+  glossy(cr, [&](cairo_t* p) { circlePath(p, x, y, 2.6); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
   cairo_restore(cr);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace art {
@@ -156,10 +157,13 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
   cairo_surface_flush(shape);
   const unsigned char* a = cairo_image_surface_get_data(shape);
   const int as = cairo_image_surface_get_stride(shape);
-  std::vector<std::uint8_t> in(n * n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) in[y * n + x] = a[y * as + x] >= 128;
-  const auto dIn = distanceTo(in, n, true), dOut = distanceTo(in, n, false);
+  // Distances only matter a few pixels deep, so they are found on a window around the tile
+  // (12 pixels of neighbourhood on each side) rather than on the whole 3 × 3 cells.
+  const int o = 18 * kSS, wn = n - 2 * o;
+  std::vector<std::uint8_t> in(wn * wn);
+  for (int y = 0; y < wn; ++y)
+    for (int x = 0; x < wn; ++x) in[y * wn + x] = a[(y + o) * as + x + o] >= 128;
+  const auto dIn = distanceTo(in, wn, true), dOut = distanceTo(in, wn, false);
 
   // Light from the upper left.
   double L[3] = {-0.5, -0.72, 0.9};
@@ -170,7 +174,6 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
   for (double& v : H) v /= hl;
   const double specFlat = std::pow(H[2], 30);
 
-  cairo_surface_flush(dst);
   unsigned char* out = cairo_image_surface_get_data(dst);
   const int os = cairo_image_surface_get_stride(dst);
   for (int py = 0; py < 30; ++py)
@@ -178,12 +181,12 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
       double acc[4] = {0, 0, 0, 0};  // premultiplied r, g, b, a
       for (int sy = 0; sy < kSS; ++sy)
         for (int sx = 0; sx < kSS; ++sx) {
-          const int X = (30 + px) * kSS + sx, Y = (30 + py) * kSS + sy;
-          const int i = Y * n + X;
+          const int X = (30 + px) * kSS + sx - o, Y = (30 + py) * kSS + sy - o;
+          const int i = Y * wn + X;
           const double fx = px + (sx + 0.5) / kSS, fy = py + (sy + 0.5) / kSS;
           if (in[i]) {
             const double d = dIn[i] / kSS;
-            const double gx = (dIn[i + 1] - dIn[i - 1]) / 2.0, gy = (dIn[i + n] - dIn[i - n]) / 2.0;
+            const double gx = (dIn[i + 1] - dIn[i - 1]) / 2.0, gy = (dIn[i + wn] - dIn[i - wn]) / 2.0;
             // Height rises over the bevel as a quarter circle; the normal of that height field.
             double slope = 0;
             if (d < kBevel) {
@@ -231,7 +234,6 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
       auto* row = reinterpret_cast<std::uint32_t*>(out + (ty + py) * os);
       row[tx + px] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
     }
-  cairo_surface_mark_dirty(dst);
   cairo_surface_destroy(shape);
 }
 
@@ -320,8 +322,17 @@ void pebbles(cairo_t* cr, const Theme& th, int seed, int count, double cx, doubl
 void tileset(Output& out, const Theme& th) {
   Sheet s(std::string("Tiles") + th.name, 300, 240, 30, 30);
   const auto masks = wallMasks();
-  for (std::size_t i = 0; i < masks.size(); ++i)
-    wallTile(s.surface, static_cast<int>(i % 10) * 30, static_cast<int>(i / 10) * 30, masks[i], th);
+  // The wall tiles are the slow part; each thread fills its own tiles of the picture's pixels.
+  cairo_surface_flush(s.surface);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      for (std::size_t i = t; i < masks.size(); i += threads)
+        wallTile(s.surface, static_cast<int>(i % 10) * 30, static_cast<int>(i / 10) * 30, masks[i], th);
+    });
+  for (auto& p : pool) p.join();
+  cairo_surface_mark_dirty(s.surface);
   auto at = [&](int tile, const std::function<void(cairo_t*)>& draw) {
     s.whole([&](cairo_t* cr) {
       cairo_translate(cr, (tile % 10) * 30, (tile / 10) * 30);
