@@ -598,7 +598,7 @@ void ghostFreeze(cairo_t* cr, double yaw, int w) {
   cairo_restore(cr);
   // The ice block.
   auto block = [](cairo_t* c) { roundRectPath(c, kECx - kER - 2.5, kECy - kER - 3, 2 * kER + 5, 2 * kER + 5.5, 5); };
-  glossy(cr, block, Gloss{hex(0x9EE6FF), 1.5, 0.45, 0.9, 0.5, 0.55});
+  glossy(cr, block, Gloss{hex(0xA8ECFF), 1.6, 0.55, 0.95, 0.55, 0.62});
   cairo_save(cr);
   cairo_new_path(cr);
   block(cr);
@@ -613,10 +613,21 @@ void ghostFreeze(cairo_t* cr, double yaw, int w) {
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
   cairo_fill(cr);
-  for (int i = 0; i < 5; ++i) {
-    const double fx = kECx - kER + (i * 37 % 26), fy = kECy + kER - (i * 13 % 6);
-    sparkle(cr, fx, fy, 1.8 + (i % 2), 0.7);
+  // Frost creeping in from the corners.
+  for (int corner = 0; corner < 4; ++corner) {
+    const double x = (corner % 2) ? kECx + kER + 2.5 : kECx - kER - 2.5;
+    const double y = (corner / 2) ? kECy + kER + 2.5 : kECy - kER - 3;
+    const double sx = (corner % 2) ? -1 : 1, sy = (corner / 2) ? -1 : 1;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + sx * 7, y);
+    cairo_line_to(cr, x + sx * 2.5, y + sy * 2.5);
+    cairo_line_to(cr, x, y + sy * 7);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_fill(cr);
   }
+  sparkle(cr, kECx - 7 + w * 2, kECy - 9, 2.6, 0.9);
   cairo_restore(cr);
 }
 

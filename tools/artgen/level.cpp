@@ -709,13 +709,82 @@ void drawLocationIcon(cairo_t* cr, int loc, double x, double y, double size) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  // A bit of wall along the bottom and the location's treasure above it.
+  // The location's scenery behind its treasure.
   cairo_save(cr);
   cairo_new_path(cr);
   tile(cr);
   cairo_clip(cr);
-  glossy(cr, [](cairo_t* p) { roundRectPath(p, -4, 46, 72, 22, 6); }, Gloss{th.body, 1.6, 0.6, 0.5, 0.3});
-  glossy(cr, [](cairo_t* p) { roundRectPath(p, 44, 20, 24, 40, 6); }, Gloss{th.body, 1.6, 0.6, 0.5, 0.3});
+  switch (loc & 3) {
+    case 0:  // rolling hedges and flowers
+      glossy(cr, [](cairo_t* p) { ellipsePath(p, 14, 66, 30, 20); }, Gloss{th.body, 1.4, 0.6, 0.5, 0.3});
+      glossy(cr, [](cairo_t* p) { ellipsePath(p, 52, 70, 30, 22); }, Gloss{darken(th.body, 0.15), 1.4, 0.6, 0.5, 0.3});
+      for (int i = 0; i < 3; ++i) {
+        const double fx = 10 + i * 20, fy = 52 + (i % 2) * 4;
+        for (int k = 0; k < 5; ++k) {
+          cairo_new_path(cr);
+          circlePath(cr, fx + std::cos(k * 1.2566) * 2.2, fy + std::sin(k * 1.2566) * 2.2, 1.6);
+          setColour(cr, i == 1 ? hex(0xF070B0) : hex(0xFFE060));
+          cairo_fill(cr);
+        }
+      }
+      break;
+    case 1:  // stalactites and stalagmites
+      for (int i = 0; i < 6; ++i) {
+        const double x = 4 + i * 11, h = 8 + (i * 7 % 10);
+        glossy(cr,
+               [&](cairo_t* p) {
+                 cairo_move_to(p, x - 5, 0);
+                 cairo_line_to(p, x + 5, 0);
+                 cairo_line_to(p, x, h);
+                 cairo_close_path(p);
+               },
+               Gloss{th.body, 1.2, 0.6, 0.4, 0.2});
+        glossy(cr,
+               [&](cairo_t* p) {
+                 cairo_move_to(p, x + 1, 64);
+                 cairo_line_to(p, x + 11, 64);
+                 cairo_line_to(p, x + 6, 64 - h * 0.9);
+                 cairo_close_path(p);
+               },
+               Gloss{darken(th.body, 0.2), 1.2, 0.6, 0.4, 0.2});
+      }
+      break;
+    case 2:  // snowy peaks and falling snow
+      glossy(cr,
+             [](cairo_t* p) {
+               cairo_move_to(p, -4, 64);
+               cairo_line_to(p, 18, 34);
+               cairo_line_to(p, 32, 50);
+               cairo_line_to(p, 46, 30);
+               cairo_line_to(p, 70, 64);
+               cairo_close_path(p);
+             },
+             Gloss{th.body, 1.4, 0.6, 0.5, 0.3});
+      for (int i = 0; i < 14; ++i) {
+        cairo_new_path(cr);
+        circlePath(cr, 5 + (i * 23 % 56), 6 + (i * 17 % 40), 1.1);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_fill(cr);
+      }
+      break;
+    case 3:  // a night city with lit windows
+      for (int i = 0; i < 6; ++i) {
+        const double x = 2 + i * 10.5, h = 16 + (i * 11 % 17);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x, 64 - h, 9, h);
+        setColour(cr, mix(th.floorTop, th.body, 0.5 + 0.1 * (i % 2)));
+        cairo_fill(cr);
+        for (int wy = 0; wy < h - 4; wy += 5)
+          for (int wx = 0; wx < 2; ++wx) {
+            if ((i + wy + wx) % 3 == 0) continue;
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x + 1.8 + wx * 3.6, 64 - h + 3 + wy, 1.8, 2);
+            setColour(cr, hex(0xFFE07A), 0.9);
+            cairo_fill(cr);
+          }
+      }
+      break;
+  }
   cairo_restore(cr);
   const Item items[4] = {Item::Acorn, Item::Gem, Item::Bell, Item::Star};
   glow(cr, 28, 30, 22, hex(0xFFF0B0), 0.35);

@@ -224,7 +224,7 @@ void zoom(Output& out, const char* name, int factor) {
 }  // namespace
 
 void makePreviews(Output& out) {
-  for (const char* name : {"Hero", "HeroDeath", "EnemyRed", "GhostFreeze", "CoatBow"}) zoom(out, name, 4);
+  for (const char* name : {"Hero", "HeroDeath", "EnemyRed", "GhostFreeze", "CoatBow", "StatusBonus"}) zoom(out, name, 4);
   const char* themes[4] = {"Garden", "Caves", "Frost", "Neon"};
   for (int i = 0; i < 4; ++i) preview(out, i, themes[i]);
 }
