@@ -26,8 +26,8 @@ const Theme kThemes[4] = {
      hex(0x6AC86A), 0.16, 6, false},
     {"Caves", hex(0xB4702C), hex(0xFFD08A), hex(0x3A1A06), hex(0x7A6A60), hex(0x22141E), hex(0x120A14),
      hex(0xC08A5A), 0.14, 3, false},
-    {"Frost", hex(0x6EC2EE), hex(0xF0FCFF), hex(0x16467A), hex(0xB4D4E8), hex(0x0C1E3C), hex(0x06102A),
-     hex(0xD8F0FF), 0.07, 3, false},
+    {"Frost", hex(0x4CA6E2), hex(0xF4FCFF), hex(0x12386A), hex(0xB4D4E8), hex(0x0C1E3C), hex(0x06102A),
+     hex(0xD8F0FF), 0.12, 4, true},
     {"Neon", hex(0x2646B0), hex(0xA8CAFF), hex(0x0A1444), hex(0x6A58C8), hex(0x0C1036), hex(0x060822),
      hex(0x7090FF), 0.0, 1, true},
 };
