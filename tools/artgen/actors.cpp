@@ -218,7 +218,7 @@ void heroSheets(Output& out) {
     for (int k = 0; k < 4; ++k) {
       for (int i = 0; i < 8; ++i) {
         s.frame(k * 8 + i, [&](cairo_t* cr) {
-          const double cx = 24, cy = 26, r = 12.5;
+          const double cx = 24, cy = 28, r = 12.5;
           HeroPose p;
           p.yaw = blockYaw(k);
           if (i <= 3) {
@@ -231,17 +231,17 @@ void heroSheets(Output& out) {
             if (i >= 1) {  // dizzy stars circling the head
               for (int st = 0; st < 3; ++st) {
                 const double a = i * 0.9 + st * 2.09;
-                const double x = cx + std::cos(a) * 11, y = cy - r * p.sy * 1.6 + std::sin(a) * 3 + 10 * (1 - p.sy);
+                const double x = cx + std::cos(a) * 11, y = cy + r - 2 * r * p.sy - 2 + std::sin(a) * 2.5;
                 glossy(cr, [&](cairo_t* c) { starPath(c, x, y, 3.2, 1.4, 5, a); },
                        Gloss{hex(0xFFD83A), 0.8, 0.5, 0.5, 0});
               }
             }
           } else if (i < 7) {
             // Pops into droplets and stars flying apart.
-            const double t = (i - 3) / 3.0, rad = 6 + 14 * t, a = 1.0 - 0.3 * (i - 4);
+            const double t = (i - 3) / 3.0, rad = 6 + 12 * t, a = 1.0 - 0.3 * (i - 4);
             for (int d = 0; d < 8; ++d) {
               const double ang = d * kPi / 4 + 0.3;
-              const double x = cx + std::cos(ang) * rad, y = cy + 4 + std::sin(ang) * rad * 0.8;
+              const double x = cx + std::cos(ang) * rad, y = cy + 1 + std::sin(ang) * rad * 0.8;
               const double dr = 3.4 * (1.1 - 0.25 * (i - 4));
               if (d % 2 == 0)
                 glossy(cr, [&](cairo_t* c) { circlePath(c, x, y, dr); }, Gloss{kHeroGreen, 1.0, 0.6, 0.7, 0.2, a});
@@ -249,7 +249,7 @@ void heroSheets(Output& out) {
                 glossy(cr, [&](cairo_t* c) { starPath(c, x, y, dr * 1.1, dr * 0.45, 5, ang); },
                        Gloss{hex(0xFFE060), 0.8, 0.5, 0.6, 0, a});
             }
-            sparkle(cr, cx, cy + 4, 9 * (1 - t * 0.5), a * 0.8);
+            sparkle(cr, cx, cy + 1, 9 * (1 - t * 0.5), a * 0.8);
           }
           // frame 7 stays empty: the hero is gone
         });
