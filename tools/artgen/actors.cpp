@@ -318,9 +318,8 @@ void shapePath(cairo_t* cr, Shape shape, int w) {
       const double wl = 2 * r / waves, ph = (w % 2) ? 1.0 : -1.0;
       for (int i = 0; i < waves; ++i) {
         const double x0 = cx + r - i * wl, x1 = x0 - wl;
-        cairo_curve_to(cr, x0 - wl * 0.2, cy + r + 1.5 * ph, x1 + wl * 0.2, cy + r + 1.5 * ph, x1,
-                       cy + r * 0.75 + (i % 2 ? 0 : 0.0));
-        if (i < waves - 1) cairo_curve_to(cr, x1, cy + r * 0.75, x1, cy + r * 0.75, x1, cy + r * 0.75);
+        // Scallops of the hem; odd wobble frames swing them the other way.
+        cairo_curve_to(cr, x0 - wl * 0.2, cy + r + 1.5 * ph, x1 + wl * 0.2, cy + r + 1.5 * ph, x1, cy + r * 0.75);
       }
       cairo_close_path(cr);
       break;
@@ -534,19 +533,30 @@ void coatBow(cairo_t* cr, double yaw, int w) {
   wobble(cr, w);
   const Ball b{kECx, kECy, kER, yaw};
   double x, y, f;
-  b.project(0.7, 0.78, x, y, f);
-  y -= 1.5;
-  const double k = 1.6 * (0.55 + 0.45 * std::fabs(std::cos(yaw + 0.7)));
+  b.project(0.7, 0.72, x, y, f);
+  y -= 2;
+  // Seen from the side the bow narrows.
+  const double k = 0.45 + 0.55 * std::fabs(std::cos(yaw + 0.7));
   const Rgb pink = f > 0 ? hex(0xFF5FA8) : darken(hex(0xFF5FA8), 0.2);
-  for (int side = -1; side <= 1; side += 2)
+  for (int side = -1; side <= 1; side += 2) {
     glossy(cr,
            [&](cairo_t* p) {
              cairo_move_to(p, x, y);
-             cairo_curve_to(p, x + side * 6 * k, y - 9, x + side * 8 * k, y + 5, x, y);
+             cairo_line_to(p, x + side * 3 * k, y + 6);
+             cairo_line_to(p, x + side * 1.2 * k, y + 6.5);
+             cairo_close_path(p);
+           },
+           Gloss{darken(pink, 0.1), 1.0, 0.6, 0.4, 0});
+    glossy(cr,
+           [&](cairo_t* p) {
+             cairo_move_to(p, x, y);
+             cairo_curve_to(p, x + side * 2.5 * k, y - 6.5, x + side * 8.5 * k, y - 6, x + side * 8 * k, y - 0.5);
+             cairo_curve_to(p, x + side * 8 * k, y + 4.5, x + side * 3 * k, y + 4, x, y);
              cairo_close_path(p);
            },
            Gloss{pink, 1.2, 0.6, 0.7, 0.2});
-  glossy(cr, [&](cairo_t* p) { circlePath(p, x, y, 2.6); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
+  }
+  glossy(cr, [&](cairo_t* p) { ellipsePath(p, x, y, 2.4 * (0.5 + 0.5 * k), 2.6); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
   cairo_restore(cr);
 }
 
