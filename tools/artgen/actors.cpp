@@ -737,7 +737,8 @@ void eyesSheets(Output& out) {
         for (int p = 0; p < 8; ++p) {
           const double ang = p * kPi / 4 + t, rad = 4 + 13 * t;
           glossy(cr, [&](cairo_t* q) { circlePath(q, c + std::cos(ang) * rad, c + 2 + std::sin(ang) * rad * 0.85, 6.5 - 4 * t); },
-                 Gloss{hex(0xDCD2FF), 1.0, 0.45, 0.6, 0.3, a});
+                 Gloss{hex(0xF2EEFF), 1.0, 0.35, 0.6, 0.3, a});
+          glow(cr, c + std::cos(ang) * rad, c + 2 + std::sin(ang) * rad * 0.85, 7, hex(0xC8B0FF), 0.35 * a);
         }
         for (int st = 0; st < 4; ++st) {
           const double ang = st * kPi / 2 + 0.8 + t * 1.5, rad = 6 + 12 * t;

@@ -645,20 +645,25 @@ void portalGate(cairo_t* cr, Rgb c, double phase) {
 
 void portalExit(cairo_t* cr, Rgb c, int i) {
   if (i == 0 || i == 9) return;
-  const double cx = 24, cy = 24, t = (i - 1) / 7.0, a = 1.0 - t;
-  glow(cr, cx, cy, 8 + 16 * t, lighten(c, 0.5), 0.7 * a);
+  const double cx = 24, cy = 24, t = (i - 1) / 7.0, a = std::clamp(1.15 - t, 0.0, 1.0);
+  // A flash that opens into two rings and a burst of sparks.
+  glow(cr, cx, cy, 10 + 14 * t, lighten(c, 0.6), 0.95 * a);
+  if (i <= 2) sparkle(cr, cx, cy, 12 + 4 * i, 1.0);
   for (int ring = 0; ring < 2; ++ring) {
-    const double r = 5 + 18 * t - ring * 5;
-    if (r <= 1) continue;
+    const double r = 4 + 18 * t - ring * 6;
+    if (r <= 1.5) continue;
     cairo_new_path(cr);
     ellipsePath(cr, cx, cy, r, r * 0.85);
-    cairo_set_line_width(cr, 2.4 - ring);
-    setColour(cr, lighten(c, 0.3 + ring * 0.3), a);
+    cairo_set_line_width(cr, 3.2 - ring * 1.2);
+    setColour(cr, lighten(c, 0.25 + ring * 0.45), a);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8 * a);
     cairo_stroke(cr);
   }
-  for (int k = 0; k < 6; ++k) {
-    const double ang = k * kPi / 3 + t, r = 4 + 17 * t;
-    sparkle(cr, cx + std::cos(ang) * r, cy + std::sin(ang) * r * 0.85, 3 * (1.2 - t), a);
+  for (int k = 0; k < 8; ++k) {
+    const double ang = k * kPi / 4 + 0.3 + t * 0.8, r = 5 + 16 * t;
+    sparkle(cr, cx + std::cos(ang) * r, cy + std::sin(ang) * r * 0.85, 4.5 * (1.15 - t), a);
   }
 }
 
