@@ -462,7 +462,7 @@ void coatHorns(cairo_t* cr, double yaw, int w) {
   const Ball b{kECx, kECy, kER, yaw};
   for (int side = -1; side <= 1; side += 2) {
     double x, y, f;
-    b.project(side * 0.62, 0.0, x, y, f);
+    b.project(side * 0.9, 0.0, x, y, f);
     const double bx = x, by = kECy - kER * 0.72;
     const double dir = (bx >= kECx) ? 1 : -1;
     const Rgb c = f > 0 ? hex(0xF4E6C4) : darken(hex(0xF4E6C4), 0.25);
