@@ -425,7 +425,20 @@ void enemyBody(cairo_t* cr, Shape shape, Rgb colour, double yaw, int w, bool sca
   shapePath(cr, shape, w);
   cairo_clip(cr);
   angryFace(cr, yaw, scared);
+  // From behind: a lighter patch on the back.
+  const Ball b{kECx, kECy, kER, yaw};
+  double x, y, f;
+  if (b.project(kPi, 0.12, x, y, f)) {
+    cairo_new_path(cr);
+    ellipsePath(cr, x, y, kER * 0.4 * (0.4 + 0.6 * f), kER * 0.5);
+    setColour(cr, lighten(colour, 0.3), 0.45 * std::clamp(f * 2, 0.0, 1.0));
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
+  // And a little tail at the bottom of the back.
+  if (b.project(kPi, -0.7, x, y, f))
+    glossy(cr, [&](cairo_t* p) { circlePath(p, x, y + 1, 2.6); },
+           Gloss{darken(colour, 0.1), 1.1, 0.6, 0.6, 0.2, std::clamp(f * 3, 0.0, 1.0)});
   cairo_restore(cr);
 }
 
