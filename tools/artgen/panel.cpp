@@ -408,8 +408,8 @@ void icons(Output& out) {
       cairo_set_line_width(cr, 2);
       setColour(cr, hex(0x6A8CFF));
       cairo_stroke(cr);
-      for (int i = 0; i < 4; ++i) glow(cr, 12 + i * 13, 52, 3.5, hex(0xFFD040), 0.8);
-      drawHeroHead(cr, 32, 32, 17);
+      drawHeroHead(cr, 30, 29, 16);
+      for (int i = 0; i < 2; ++i) drawItem(cr, Item::Pellet, 51 + i * 0, 26 + i * 14, 0.9);
     });
     out.plain(s, "icons/korvane-" + std::to_string(size) + ".png");
   }
