@@ -369,7 +369,7 @@ TEST_F(BuiltData, WindowTextsHaveGlyphsAndFit) {
       aFont* font = aGUI::fontAt(e.font);
       ASSERT_NE(font, nullptr) << name << " element " << i;
       for (unsigned char c : e.text)
-        EXPECT_GT(font->getGlyph(c).width, 0) << name << " element " << i << " character '" << c << "'";
+        if (c != '\n' && c != '\r') EXPECT_GT(font->getGlyph(c).width, 0) << name << " element " << i << " character '" << c << "'";
       if (e.kind == aGuiKind_FormattedText) continue;  // wraps
       font->setScale(e.textScale);
       const aVec2 size = font->measure(e.text.c_str());
@@ -574,6 +574,11 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
       w->element(w->findElement("EnemyScore")).text = "+800";
       w->element(w->findElement("ClearScore")).text = "+2000";
       w->element(w->findElement("TotalScore")).text = "+12460";
+    }
+    if (name == "Options") {
+      w->setSliderValue(w->findControl("Sound"), 0.8f);
+      w->setSliderValue(w->findControl("Music"), 0.4f);
+      w->setChecked(w->findControl("Fullscreen"), true);
     }
     if (name == "MainNew" || name == "MainContinue" || name == "ProfileDel")
       w->element(w->findElement("Name")).text = "Ada";
