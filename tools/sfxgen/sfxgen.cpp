@@ -1,6 +1,6 @@
 // Renders every sound effect into a directory as Ogg Vorbis files, with the sound properties
 // file and the load list, and prints each effect's length and peak.
-//   sfxgen --out DIR
+//   sfxgen --out DIR [--report FILE]
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,18 +36,24 @@ std::string encodeAtPeak(std::vector<float> samples, float& decodedPeakDb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out;
+  std::string out, reportPath;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+    else if (std::strcmp(argv[i], "--report") == 0 && i + 1 < argc) reportPath = argv[++i];
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: sfxgen --out DIR\n");
+    std::fprintf(stderr, "usage: sfxgen --out DIR [--report FILE]\n");
     return 2;
   }
   std::ofstream properties(out + "/properties.txt");
   std::ofstream load(out + "/load.txt");
   if (!properties || !load) {
     std::fprintf(stderr, "sfxgen: cannot write into %s\n", out.c_str());
+    return 1;
+  }
+  FILE* report = reportPath.empty() ? stdout : std::fopen(reportPath.c_str(), "w");
+  if (report == nullptr) {
+    std::fprintf(stderr, "sfxgen: cannot write %s\n", reportPath.c_str());
     return 1;
   }
   std::set<std::string> names;
@@ -73,7 +79,8 @@ int main(int argc, char** argv) {
     }
     properties << file << ' ' << (effect.loop ? 1 : 0) << ' ' << effect.volume << '\n';
     load << effect.name << '\n';
-    std::printf("%-16s %5.2f s  peak %6.2f dBFS  %6zu bytes\n", effect.name.c_str(), seconds, peakDb, bytes.size());
+    std::fprintf(report, "%-16s %5.2f s  peak %6.2f dBFS  %6zu bytes\n", effect.name.c_str(), seconds, peakDb, bytes.size());
   }
+  if (report != stdout) std::fclose(report);
   return 0;
 }
