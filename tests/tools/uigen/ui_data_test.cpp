@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/c_config.h"
 #include "support/test_support.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_fileserver.h"
@@ -514,6 +515,55 @@ TEST_F(BuiltData, ConfigurationRefersOnlyToWhatExists) {
   for (char c : word) EXPECT_TRUE(n.bonuses.count(std::string(1, static_cast<char>(c | 0x20)))) << c;
 }
 
+// The game's configuration read by CConfig itself at every difficulty: not one log line, and
+// every animation, set, offset, bonus and particle system the manifest names is found.
+TEST_F(BuiltData, ConfigReadsEveryDifficultyWithoutComplaint) {
+  test::LogCapture log;
+  CConfig config;
+  EXPECT_TRUE(complaints(log).empty()) << log.text();
+  for (int difficulty = 0; difficulty < 3; ++difficulty) {
+    log.clear();
+    config.Load(difficulty);
+    EXPECT_TRUE(complaints(log).empty()) << "difficulty " << difficulty << ":\n" << log.text();
+    const auto& main = config.GetMain();
+    EXPECT_GT(main.hero.speed, 50.0f) << difficulty;
+    EXPECT_EQ(main.status.bonusWord, "KORVANE");
+    for (const std::string& line : linesOf(KORVANE_MANIFEST)) {
+      if (line[0] == '#') continue;
+      std::istringstream in(line);
+      std::string kind, name;
+      in >> kind >> name;
+      log.clear();
+      if (kind == "anim") {
+        EXPECT_NE(config.GetAnim(name.c_str()), nullptr) << line;
+      } else if (kind == "animset") {
+        EXPECT_NE(config.GetAnimEx(name.c_str()), nullptr) << line;
+      } else if (kind == "bonus") {
+        EXPECT_NE(config.GetBonus(name.c_str()), nullptr) << line;
+      } else if (kind == "particle") {
+        EXPECT_NE(config.GetParticleSys(name.c_str()), nullptr) << line;
+      } else if (kind == "offset") {
+        config.GetOffset(name.c_str());
+      } else {
+        continue;
+      }
+      EXPECT_TRUE(log.lines().empty()) << line << ": " << log.text();
+    }
+  }
+  // Harder is faster: the hero, the enemies' speed changes, shorter power-ups.
+  auto at = [&](int d) {
+    config.Load(d);
+    return std::make_tuple(config.GetMain().hero.speed, config.GetEnemy("Imp")->speedChangePerSec,
+                           config.GetBonus("Flee")->actionTime);
+  };
+  const auto easy = at(0), medium = at(1), hard = at(2);
+  EXPECT_LT(std::get<0>(easy), std::get<0>(medium));
+  EXPECT_LT(std::get<0>(medium), std::get<0>(hard));
+  EXPECT_LT(std::get<1>(easy), std::get<1>(hard));
+  EXPECT_GT(std::get<2>(easy), std::get<2>(medium));
+  EXPECT_GT(std::get<2>(medium), std::get<2>(hard));
+}
+
 // Each particle system, once started and run for a second, has particles alive and none left
 // a second after it was stopped (a misspelt keyword leaves a system that never shows).
 TEST_F(BuiltData, ParticleSystemsEmitAndDieOut) {
@@ -594,6 +644,19 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
         back->draw(0, 0, rect16(0, 0, 800, 600));
       }
       if (withWindow) w->draw();
+      if (withWindow && name == "Score") {
+        // The table as the game draws it over the window: rows 27 apart from y 120.
+        aFont* font = aGUI::getFont("Normal");
+        font->setScale(0.7f);
+        const char* players[] = {"MIRA", "TOBIAS", "LENA", "OSKAR", "NELE", "JONAS", "ADA",
+                                 "FELIX", "IDA", "KARL", "MAJA", "PAUL", "RUTH"};
+        for (int i = 0; i < 13; ++i) {
+          font->setColour(i == 6 ? 0xFFFFFFFF : 0xFFFFFF00);
+          font->print(150, 120 + 27.0f * i, players[i], 16);
+          font->printf(550, 120 + 27.0f * i, 16, "%i", 13000 - 1000 * i);
+        }
+        font->setScale(1.0f);
+      }
       s_graphics->endFrame();
       std::vector<std::uint32_t> pixels;
       int width = 0, height = 0;
