@@ -22,6 +22,7 @@
 #include "tessel/files/a_localeserver.h"
 #include "tessel/files/a_optionsfile.h"
 #include "tessel/files/a_stringlist.h"
+#include "tessel/graphics/a_cacheserver.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
@@ -153,6 +154,12 @@ class BuiltData : public ::testing::Test {
     s_locale = new aLocaleServer();
     s_locale->load("gamedata:gui/locale/default.txt");
     s_graphics = new aGraphServer(800, 600, false, true);
+    // Pictures kept as colour and mask are merged first, as at the game's first start.
+    if (fs::exists(kData + "images/cache.txt")) {
+      aCacheServer cache;
+      cache.readList("gamedata:images/cache.txt", "gamedata:images");
+      EXPECT_TRUE(cache.process());
+    }
     // Every picture of the image lists, loaded through one list of all of them.
     s_lists = new test::TempDir();
     std::string props, all;
@@ -588,6 +595,50 @@ TEST_F(BuiltData, ParticleSystemsEmitAndDieOut) {
   }
 }
 
+// The status panel as the level draws it under its window, from main.ini's places: score,
+// level, three lives, the story treasure with its count and two effect icons.
+void drawStatusPanel() {
+  aImageManager* images = aImageManager::getSingleton();
+  aImage* panel = images->getImage("Status");
+  aImage* icons = images->getImage("StatusBonus");
+  if (!panel || !icons) return;
+  const Ini main = readIni(kData + "config/main.ini");
+  auto pair = [&](const char* key) {
+    float x = 0, y = 0;
+    std::sscanf(main.value("Status", key).c_str(), "%f,%f", &x, &y);
+    return aVec2{x, y};
+  };
+  auto icon = [&](int rx, int ry, int rw, int rh, aVec2 centre) {
+    icons->draw(static_cast<int>(centre.x - rw / 2), static_cast<int>(centre.y - rh / 2), rect16(rx, ry, rw, rh));
+  };
+  panel->draw(0, 0, rect16(0, 0, panel->width(), panel->height()));
+  for (auto [key, font, value] : {std::tuple{"ScoreParams", "ScoreFont", 4250}, {"LevelParams", "LevelFont", 6}}) {
+    float x = 0, y = 0, scale = 1;
+    unsigned align = 0, colour = 0;
+    std::sscanf(main.value("Status", key).c_str(), "%f,%f,%u,%f,%x", &x, &y, &align, &scale, &colour);
+    aFont* f = aGUI::getFont(main.value("Status", font).c_str());
+    if (!f) continue;
+    f->setScale(scale);
+    f->setColour(colour);
+    const std::string format = main.value("Status", std::string(key) == "ScoreParams" ? "ScoreString" : "LevelString");
+    f->printf(x, y, static_cast<int>(align), format.c_str(), value);
+    f->setScale(1.0f);
+    f->setColour(0xFFFFFFFF);
+  }
+  const aVec2 lives = pair("LivesPos");
+  const int step = std::atoi(main.value("Status", "LivesStep").c_str());
+  for (int k = 0; k < 3; ++k) icon(0, 0, 32, 32, aVec2{lives.x + k * step, lives.y});
+  const aVec2 story = pair("StoryBonusPos");
+  icon(32, 32, 32, 32, story);
+  if (aFont* f = aGUI::getFont(main.value("Status", "LevelFont").c_str())) {
+    f->setScale(0.5f);
+    f->printf(story.x + 14, story.y + 14, 0, "%i", 2);
+    f->setScale(1.0f);
+  }
+  icon(32, 0, 32, 32, pair("SlotPos1"));
+  icon(128, 0, 32, 32, pair("SlotPos2"));
+}
+
 // Review pictures: every window drawn the way the game shows it, over the menu background or a
 // dimmed stand-in for the level, written to the review folder. Each must change the pixels of
 // its window rectangle.
@@ -643,6 +694,7 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
       } else {
         back->draw(0, 0, rect16(0, 0, 800, 600));
       }
+      if (name == "Status") drawStatusPanel();
       if (withWindow) w->draw();
       if (withWindow && name == "Score") {
         // The table as the game draws it over the window: rows 27 apart from y 120.
