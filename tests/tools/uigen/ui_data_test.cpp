@@ -29,6 +29,7 @@
 #include "tessel/graphics/a_particlesystem.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/gui/a_textinput.h"
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
@@ -388,6 +389,17 @@ TEST_F(BuiltData, WindowTextsHaveGlyphsAndFit) {
   }
 }
 
+// The name entry is 340 pixels wide in the Normal font: a long name of 15 ordinary letters and
+// the cursor fit, so the window's "up to 15" holds for real names.
+TEST_F(BuiltData, LongNamesFitTheNameEntry) {
+  auto w = window("ProfileNew");
+  aFont* font = aGUI::getFont("Normal");
+  ASSERT_NE(font, nullptr);
+  font->setScale(1.0f);
+  for (const char* name : {"Christophersson_", "Maximilian2000x_", "annaliesemuller_"})
+    EXPECT_LE(font->measure(name).x, 340.0f) << name;
+}
+
 // Picture rectangles of Image elements lie inside their pictures.
 TEST_F(BuiltData, ImageElementsStayInsideTheirPictures) {
   for (const std::string& name : windowNames()) {
@@ -696,6 +708,12 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
       }
       if (name == "Status") drawStatusPanel();
       if (withWindow) w->draw();
+      if (withWindow && name == "ProfileNew") {
+        // The name entry at the place and in the colours the game gives it.
+        textInput_start("Ada", aGUI::findFont("Normal"), 230, 275, 340, 15, 1.0f, true, false, nullptr, 3, '_',
+                        nullptr);
+        textInput_draw(0xFFFFFF00, 0xFFFFFFFF);
+      }
       if (withWindow && name == "Score") {
         // The table as the game draws it over the window: rows 27 apart from y 120.
         aFont* font = aGUI::getFont("Normal");
