@@ -747,6 +747,68 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
   }
 }
 
+// Every particle system drawn in its own cell, textured from the Particles atlas, a moment after
+// it was started: a review sheet, and each one must show.
+TEST_F(BuiltData, ParticleSystemsForReview) {
+  aImage* atlas = s_images->getImage("Particles");
+  if (!atlas) GTEST_SKIP() << "the Particles atlas is not in this build";
+  const Ini ini = readIni(kData + "config/particles.ini");
+  ASSERT_NE(ini.keys("Particles"), nullptr);
+  const auto& systems = *ini.keys("Particles");
+  const int cols = 6, cw = 800 / cols, ch = 600 / 4;
+  auto fonts = window("Help");  // the font registry lives while a window does
+  aFont* label = aGUI::getFont("Small");
+  std::vector<std::unique_ptr<aParticleSystem>> live;
+  aParticleSystem::seedRandom(7);
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const auto& [name, value] = systems[i];
+    Rect16 r;
+    unsigned x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(value.c_str(), "%u,%u,%u,%u", &x, &y, &w, &h);
+    r = rect16(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
+    auto p = std::make_unique<aParticleSystem>(("gamedata:particles/" + name + ".psys").c_str());
+    p->setTexture(atlas, &r);
+    const float cx = static_cast<float>((i % cols) * cw + cw / 2), cy = static_cast<float>((i / cols) * ch + ch / 2);
+    p->startAt(cx, cy);
+    // Waves and swirls are seen a little later than bursts; moving emitters drift to the right.
+    const bool wave = name == "Freeze" || name == "Explosion";
+    for (int k = 0; k < (wave ? 12 : 20); ++k) {
+      if (p->isEmitting()) p->moveTo(cx + k * 1.5f, cy);
+      p->update(0.02f);
+    }
+    live.push_back(std::move(p));
+  }
+  auto render = [&](bool particles) {
+    s_graphics->beginFrame();
+    for (std::size_t i = 0; i < live.size(); ++i)
+      if (particles) live[i]->draw();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      if (label) {
+        label->setColour(0xFFB8D4FF);
+        label->print(static_cast<float>((i % cols) * cw + 6), static_cast<float>((i / cols) * ch + 4),
+                     systems[i].first.c_str(), 16);
+      }
+    }
+    s_graphics->endFrame();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(s_graphics->device().readPixels(pixels, width, height));
+    return pixels;
+  };
+  const auto without = render(false);
+  const auto with = render(true);
+  ASSERT_EQ(with.size(), 800u * 600u);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    int changed = 0;
+    for (int y = static_cast<int>(i / cols) * ch; y < static_cast<int>(i / cols + 1) * ch; ++y)
+      for (int x = static_cast<int>(i % cols) * cw; x < static_cast<int>(i % cols + 1) * cw; ++x)
+        if (with[y * 800 + x] != without[y * 800 + x]) ++changed;
+    EXPECT_GT(changed, 40) << systems[i].first << " shows nothing";
+  }
+  fs::create_directories(KORVANE_REVIEW_DIR);
+  EXPECT_TRUE(picture_writePng((std::string(KORVANE_REVIEW_DIR) + "/particles.png").c_str(), with.data(), 800, 600));
+}
+
 // The loading screen as the start-up draws it: logos centred, the bar half full.
 TEST_F(BuiltData, LoadingScreenForReview) {
   aImage* bar = s_images->getImage("Loading");
