@@ -389,6 +389,44 @@ TEST_F(BuiltData, WindowTextsHaveGlyphsAndFit) {
   }
 }
 
+// Texts the game formats into elements at run time, with the widest values they get: glyphs
+// there and the line fits its element.
+TEST_F(BuiltData, FormattedTextsFitTheirElements) {
+  struct Case {
+    const char* window;
+    const char* element;
+    const char* id;
+    int a, b;
+  };
+  const Case cases[] = {
+      {"LevelStart", "Level", "STR_LEVEL", 88, 0},         {"LevelComplete", "Time", "STR_COMP_TIME", 99, 59},
+      {"LevelComplete", "Fruit", "STR_COMP_FRUIT", 99, 99}, {"LevelStart", "Name", "STR_LOC_GARDEN", 0, 0},
+      {"LevelStart", "Name", "STR_LOC_CAVES", 0, 0},        {"LevelStart", "Name", "STR_LOC_FROST", 0, 0},
+      {"LevelStart", "Name", "STR_LOC_NEON", 0, 0},         {"LevelComplete", "TotalScore", nullptr, 9999999, 0},
+      {"LevelComplete", "FruitScore", nullptr, 99999, 0},   {"LevelComplete", "Enemy", nullptr, 99, 0},
+  };
+  for (const Case& c : cases) {
+    auto w = window(c.window);
+    const std::uint16_t index = w->findElement(c.element);
+    ASSERT_NE(index, kGuiNoIndex) << c.element;
+    const GuiElement& e = w->element(index);
+    char text[256];
+    const std::string format = c.id ? s_locale->getString(c.id) : (std::string(c.element) == "Enemy" ? "%i" : "+%i");
+    std::snprintf(text, sizeof text, format.c_str(), c.a, c.b);
+    aFont* font = aGUI::fontAt(e.font);
+    ASSERT_NE(font, nullptr) << c.element;
+    for (unsigned char ch : std::string(text)) EXPECT_GT(font->getGlyph(ch).width, 0) << text;
+    font->setScale(e.textScale);
+    EXPECT_LE(font->measure(text).x, e.rect.width) << c.window << "/" << c.element << ": " << text;
+    font->setScale(1.0f);
+  }
+  // The pop-up when the bonus word is complete, in the pop-up font of main.ini.
+  auto keep = window("Help");
+  aFont* popup = aGUI::getFont(readIni(kData + "config/main.ini").value("PopupText", "Font").c_str());
+  ASSERT_NE(popup, nullptr);
+  for (unsigned char ch : s_locale->getString("STR_WORD_OK")) EXPECT_GT(popup->getGlyph(ch).width, 0) << ch;
+}
+
 // The name entry is 340 pixels wide in the Normal font: a long name of 15 ordinary letters and
 // the cursor fit, so the window's "up to 15" holds for real names.
 TEST_F(BuiltData, LongNamesFitTheNameEntry) {
@@ -770,9 +808,10 @@ TEST_F(BuiltData, ParticleSystemsForReview) {
     p->setTexture(atlas, &r);
     const float cx = static_cast<float>((i % cols) * cw + cw / 2), cy = static_cast<float>((i / cols) * ch + ch / 2);
     p->startAt(cx, cy);
-    // Waves and swirls are seen a little later than bursts; moving emitters drift to the right.
-    const bool wave = name == "Freeze" || name == "Explosion";
-    for (int k = 0; k < (wave ? 12 : 20); ++k) {
+    // Seen at 0.4 s, a burst at half its shortest particle life; moving emitters drift right.
+    const aParticleParams& params = p->getParams();
+    const float age = params.emitterLife == 0 ? std::min(0.4f, params.particleLife.lo * 0.5f) : 0.4f;
+    for (int k = 0; k < static_cast<int>(age / 0.02f); ++k) {
       if (p->isEmitting()) p->moveTo(cx + k * 1.5f, cy);
       p->update(0.02f);
     }
