@@ -29,6 +29,7 @@
 #include "tessel/graphics/a_particlesystem.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/gui/a_guiinput.h"
 #include "tessel/gui/a_textinput.h"
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
@@ -425,6 +426,40 @@ TEST_F(BuiltData, FormattedTextsFitTheirElements) {
   aFont* popup = aGUI::getFont(readIni(kData + "config/main.ini").value("PopupText", "Font").c_str());
   ASSERT_NE(popup, nullptr);
   for (unsigned char ch : s_locale->getString("STR_WORD_OK")) EXPECT_GT(popup->getGlyph(ch).width, 0) << ch;
+}
+
+// Keyboard play: from the element a window opens on, Up/Down and Left/Right reach every element
+// that is meant for the keyboard, and the window opens on one of them.
+TEST_F(BuiltData, KeyboardReachesEveryButton) {
+  aGuiInput in;
+  gui_setScriptedInput(&in);
+  for (const std::string& name : windowNames()) {
+    auto w = window(name);
+    if (name == "Profiles")
+      for (const char* p : {"Ada", "Bram"})
+        w->listAddRow(w->findControl("ProfilesList"), p, aGUI::findFont("Normal"), 0xFFC0C0C0, false, true, 1.0f);
+    in = aGuiInput{};
+    in.mouseX = w->rect().x - 1;  // outside, so hovering plays no part
+    w->update(0.0f);
+    std::set<std::uint16_t> wanted, reached;
+    for (std::size_t i = 0; i < w->elementCount(); ++i)
+      if (w->element(static_cast<std::uint16_t>(i)).visibility == aGuiSelectable) wanted.insert(static_cast<std::uint16_t>(i));
+    if (wanted.empty()) continue;
+    EXPECT_TRUE(wanted.count(w->activeElement())) << name << " opens on an element the keyboard cannot use";
+    reached.insert(w->activeElement());
+    auto press = [&](int key) {
+      in.keys[key] = 2;
+      w->update(0.0f);
+      in.keys[key] = 0;
+      reached.insert(w->activeElement());
+    };
+    for (std::size_t round = 0; round <= wanted.size(); ++round) {
+      press(DIK_DOWN);
+      for (std::size_t k = 0; k < 4; ++k) press(DIK_RIGHT);
+    }
+    EXPECT_EQ(reached, wanted) << name;
+  }
+  gui_setScriptedInput(nullptr);
 }
 
 // The name entry is 340 pixels wide in the Normal font: a long name of 15 ordinary letters and
