@@ -473,6 +473,31 @@ TEST_F(BuiltData, LongNamesFitTheNameEntry) {
     EXPECT_LE(font->measure(name).x, 340.0f) << name;
 }
 
+// A framed element or window is at least as large as its style's corners, so the rounded
+// corners never overlap; buttons keep the height their shading was drawn for.
+TEST_F(BuiltData, FramesAreLargerThanTheirCorners) {
+  for (const std::string& name : windowNames()) {
+    auto w = window(name);
+    auto check = [&](std::uint16_t style, const Rect16& r, const std::string& what) {
+      if (style >= w->boxStyleCount() || r.width == 0) return;
+      const BoxStyle& b = w->boxStyle(style);
+      EXPECT_GE(r.width, b.corners[0].width + b.corners[1].width) << name << " " << what;
+      EXPECT_GE(r.width, b.corners[2].width + b.corners[3].width) << name << " " << what;
+      EXPECT_GE(r.height, b.corners[0].height + b.corners[2].height) << name << " " << what;
+      EXPECT_GE(r.height, b.corners[1].height + b.corners[3].height) << name << " " << what;
+      if (w->boxStyleName(style) == "Button" || w->boxStyleName(style) == "ButtonHot")
+        EXPECT_EQ(r.height, 40) << name << " " << what << ": the button pieces are drawn 40 high";
+    };
+    check(w->panelStyle(), w->rect(), "window");
+    for (std::size_t i = 0; i < w->elementCount(); ++i) {
+      const GuiElement& e = w->element(static_cast<std::uint16_t>(i));
+      if (e.kind != aGuiKind_Button && e.kind != aGuiKind_Box) continue;
+      check(e.boxStyle, e.rect, e.name.empty() ? "element " + std::to_string(i) : e.name);
+      check(e.activeBoxStyle, e.rect, e.name.empty() ? "element " + std::to_string(i) : e.name);
+    }
+  }
+}
+
 // Picture rectangles of Image elements lie inside their pictures.
 TEST_F(BuiltData, ImageElementsStayInsideTheirPictures) {
   for (const std::string& name : windowNames()) {
