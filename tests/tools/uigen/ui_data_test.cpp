@@ -459,6 +459,25 @@ TEST_F(BuiltData, KeyboardReachesEveryButton) {
     }
     EXPECT_EQ(reached, wanted) << name;
   }
+  // While a level is played the status window is updated too, and the arrow keys steer the
+  // hero: neither they nor Enter may open the menu from there; a click on its button does.
+  auto status = window("Status");
+  const std::uint16_t menu = status->findElement("Menu");
+  ASSERT_NE(menu, kGuiNoIndex);
+  in = aGuiInput{};
+  status->update(0.0f);
+  for (int key : {DIK_DOWN, DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_RETURN, DIK_DOWN, DIK_RETURN}) {
+    in.keys[key] = 2;
+    EXPECT_NE(status->update(0.02f), menu) << "key " << key;
+    in.keys[key] = 0;
+  }
+  const Rect16 r = status->element(menu).rect;
+  in.mouseX = status->rect().x + r.x + r.width / 2;
+  in.mouseY = status->rect().y + r.y + r.height / 2;
+  in.mouseButtons[0] = 2;
+  status->update(0.02f);
+  in.mouseButtons[0] = 1;
+  EXPECT_EQ(status->update(0.02f), menu);
   gui_setScriptedInput(nullptr);
 }
 
