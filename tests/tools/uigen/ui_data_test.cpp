@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -514,6 +515,24 @@ TEST_F(BuiltData, FramesAreLargerThanTheirCorners) {
       check(e.boxStyle, e.rect, e.name.empty() ? "element " + std::to_string(i) : e.name);
       check(e.activeBoxStyle, e.rect, e.name.empty() ? "element " + std::to_string(i) : e.name);
     }
+  }
+}
+
+// A face whose glyph has neither ink nor advance (Play's soft hyphen) rendered without outline
+// or shadow: fontgen leaves it out instead of copying an empty cell, and says nothing wrong.
+TEST(Fontgen, GlyphsWithoutWidthAreLeftOut) {
+  test::TempDir dir;
+  const std::string command = std::string(KORVANE_FONTGEN) + " --font " + KORVANE_FONT_PLAY_BOLD + " --size 20 --out " +
+                              dir.file("plain") + " 2>" + dir.file("errors.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dir.file("errors.txt"));
+  EXPECT_EQ(test::readFile(dir.file("errors.txt")), "");
+  const Ini font = readIni(dir.file("plain.fnt"));
+  ASSERT_NE(font.keys("chars"), nullptr);
+  EXPECT_GT(font.keys("chars")->size(), 150u);
+  for (auto& [code, value] : *font.keys("chars")) {
+    unsigned x = 0, y = 0, w = 0;
+    ASSERT_EQ(std::sscanf(value.c_str(), "%u %u %u", &x, &y, &w), 3) << code;
+    EXPECT_GT(w, 0u) << "character " << code;
   }
 }
 
