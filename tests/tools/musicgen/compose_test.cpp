@@ -134,6 +134,39 @@ TEST(Compose, TheMelodyPutsChordTonesOnStrongBeatsAndEndsOnTheRoot) {
   EXPECT_EQ(first, second);
 }
 
+// Over a chord from outside the scale the tune takes the chord's altered tone and drops the plain
+// one it replaces: no C natural over A major in D minor, no A natural over A flat major in C major.
+TEST(Compose, BorrowedChordsAlterTheMelodysScale) {
+  struct Case {
+    const char* name;
+    int key;
+    std::vector<int> scale;
+    std::vector<std::string> chords;
+    int borrowedBar;
+    int plainClass;  // the scale tone the chord's tone replaces, as a pitch class of the key
+  } cases[] = {{"minor V", 62, {0, 2, 3, 5, 7, 8, 10}, {"i", "iv", "V", "i"}, 2, 10},
+               {"major bVI", 60, {0, 2, 4, 5, 7, 9, 11}, {"I", "IV", "bVI", "I"}, 2, 9},
+               {"major bVII", 60, {0, 2, 4, 5, 7, 9, 11}, {"I", "bVII", "IV", "I"}, 1, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int heard = 0;
+    for (int theme = 0; theme < 24; ++theme) {
+      music::Song song = smallSong();
+      song.key = c.key;
+      song.scale = c.scale;
+      song.form = {{.chords = c.chords, .theme = theme, .density = 2}};
+      const ReadMidi m = readMidi(music::compose(song, 0).bytes());
+      const int bar = 4 * music::kTicksPerQuarter;
+      for (const MidiNote& n : m.notes[1]) {
+        if (n.tick / bar != c.borrowedBar) continue;
+        ++heard;
+        EXPECT_NE((n.pitch - c.key + 120) % 12, c.plainClass) << "theme " << theme << " pitch " << n.pitch;
+      }
+    }
+    EXPECT_GT(heard, 40);
+  }
+}
+
 TEST(Compose, TheLeadInIsTheEndOfTheSongAndTheSongFollowsUnchanged) {
   const music::Song song = smallSong();
   const ReadMidi plain = readMidi(music::compose(song, 0).bytes());
