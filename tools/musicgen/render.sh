@@ -24,25 +24,33 @@ rm -f "$work/$song.raw.wav"
 keep=(trim "${leadSamples}s" "${loopSamples}s")
 
 # Every track gets the same loudness: a gain towards the target RMS folded into an instant soft
-# limiter whose ceiling sits under the peak, then the peak set exactly. Limiting and Vorbis move
-# the figures a little, so the encoded file is measured and the aims corrected.
+# limiter whose ceiling sits under the peak, then the peak set exactly. Limiting takes some RMS
+# away, so the result is measured and the aim corrected; Vorbis then moves the peak a little,
+# which a last gain on the encoded figure puts right.
 targetRms=-17.8 targetPeak=-1.0 ceiling=-1.5
 read -r _ rms < <(levels "$work/$song.1.wav" -n "${keep[@]}")
-aim=$targetRms peakGain=$targetPeak
+aim=$targetRms
 for attempt in 1 2 3; do
   points=$(awk -v t="$aim" -v r="$rms" -v c=$ceiling 'BEGIN {
     g = t - r; if (g < 0) g = 0
     printf "-90,%.2f,%.2f,%.2f,0,%.2f", -90 + g, c - g, c, c + 0.5 }')
-  sox -V1 "$work/$song.1.wav" -b 16 "$work/$song.wav" compand 0,0.08 2:"$points" "${keep[@]}" gain -n "$peakGain"
-  oggenc -Q -q4 -o "$out" "$work/$song.wav"
-  read -r peak got < <(levels "$out" -n)
-  read -r aim peakGain done < <(awk -v a="$aim" -v g="$peakGain" -v p="$peak" -v r="$got" \
-    -v tp=$targetPeak -v tr=$targetRms 'BEGIN {
-      dp = tp - p; dr = tr - r
-      ok = (dp < 0.15 && dp > -0.15 && dr < 0.5 && dr > -0.5)
-      printf "%.2f %.2f %d\n", a + dr, g + dp, ok }')
+  sox -V1 "$work/$song.1.wav" -e floating-point "$work/$song.2.wav" compand 0,0.08 2:"$points" "${keep[@]}" \
+    gain -n "$targetPeak"
+  read -r _ got < <(levels "$work/$song.2.wav" -n)
+  read -r aim done < <(awk -v a="$aim" -v r="$got" -v t=$targetRms 'BEGIN {
+    d = t - r; printf "%.2f %d\n", a + d, (d < 0.3 && d > -0.3) }')
   [ "$done" = 1 ] && break
 done
+peakGain=0
+for attempt in 1 2; do
+  sox -V1 "$work/$song.2.wav" -b 16 "$work/$song.wav" gain "$peakGain"
+  oggenc -Q -q4 -o "$out" "$work/$song.wav"
+  read -r peak _ < <(levels "$out" -n)
+  peakGain=$(awk -v p="$peak" -v g="$peakGain" -v t=$targetPeak 'BEGIN {
+    d = t - p; if (d > 0.15 || d < -0.15) printf "%.2f", g + d; else print "ok" }')
+  [ "$peakGain" = ok ] && break
+done
+rm -f "$work/$song.2.wav"
 rm -f "$work/$song.1.wav"
 
 sox -V1 "$out" -n remix - spectrogram -x 1200 -y 257 -t "$song" -o "$review/$song.png"
