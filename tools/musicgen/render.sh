@@ -9,14 +9,15 @@ rate=44100
 leadSamples=$(awk -v s="$lead" -v r=$rate 'BEGIN { printf "%d", s * r + 0.5 }')
 loopSamples=$(awk -v s="$loop" -v r=$rate 'BEGIN { printf "%d", s * r + 0.5 }')
 
-# Float output: the soundfont is rendered without clipping and levelled afterwards.
+# Float output: the soundfont is rendered without clipping and levelled afterwards. sox runs with
+# -R (its dither repeatable), so every build makes the same files.
 fluidsynth -ni -q -g 0.6 -r $rate -O float -T wav -F "$work/$song.raw.wav" "$soundfont" "$work/$song.mid" >/dev/null
 
 # Overall figures of a file from sox stats: "peak rms" in dBFS.
-levels() { sox -V1 "$@" stats 2>&1 | awk '/^Pk lev dB/ { p = $4 } /^RMS lev dB/ { r = $4 } END { print p, r }'; }
+levels() { sox -R -V1 "$@" stats 2>&1 | awk '/^Pk lev dB/ { p = $4 } /^RMS lev dB/ { r = $4 } END { print p, r }'; }
 
 # No DC and compressed dynamics, over the whole render.
-sox -V1 "$work/$song.raw.wav" -e floating-point "$work/$song.1.wav" highpass 15 \
+sox -R -V1 "$work/$song.raw.wav" -e floating-point "$work/$song.1.wav" highpass 15 \
   compand 0.005,0.15 6:-70,-70,-20,-12,0,-4 -6
 rm -f "$work/$song.raw.wav"
 # What is kept: exactly one pass of the song after the lead-in. Its start carries the tails of its
@@ -34,7 +35,7 @@ for attempt in 1 2 3; do
   points=$(awk -v t="$aim" -v r="$rms" -v c=$ceiling 'BEGIN {
     g = t - r; if (g < 0) g = 0
     printf "-90,%.2f,%.2f,%.2f,0,%.2f", -90 + g, c - g, c, c + 0.5 }')
-  sox -V1 "$work/$song.1.wav" -e floating-point "$work/$song.2.wav" compand 0,0.08 2:"$points" "${keep[@]}" \
+  sox -R -V1 "$work/$song.1.wav" -e floating-point "$work/$song.2.wav" compand 0,0.08 2:"$points" "${keep[@]}" \
     gain -n "$targetPeak"
   read -r _ got < <(levels "$work/$song.2.wav" -n)
   read -r aim done < <(awk -v a="$aim" -v r="$got" -v t=$targetRms 'BEGIN {
@@ -42,9 +43,9 @@ for attempt in 1 2 3; do
   [ "$done" = 1 ] && break
 done
 peakGain=0
-for attempt in 1 2; do
-  sox -V1 "$work/$song.2.wav" -b 16 "$work/$song.wav" gain "$peakGain"
-  oggenc -Q -q4 -o "$out" "$work/$song.wav"
+for attempt in 1 2 3; do
+  sox -R -V1 "$work/$song.2.wav" -b 16 "$work/$song.wav" gain "$peakGain"
+  oggenc -Q -q4 -s 1 -o "$out" "$work/$song.wav"
   read -r peak _ < <(levels "$out" -n)
   peakGain=$(awk -v p="$peak" -v g="$peakGain" -v t=$targetPeak 'BEGIN {
     d = t - p; if (d > 0.15 || d < -0.15) printf "%.2f", g + d; else print "ok" }')
@@ -53,6 +54,6 @@ done
 rm -f "$work/$song.2.wav"
 rm -f "$work/$song.1.wav"
 
-sox -V1 "$out" -n remix - spectrogram -x 1200 -y 257 -t "$song" -o "$review/$song.png"
+sox -R -V1 "$out" -n remix - spectrogram -x 1200 -y 257 -t "$song" -o "$review/$song.png"
 # The melody and bass region of the first 40 seconds, large enough to read the notes.
-sox -V1 "$out" -n remix - trim 0 40 rate 6k spectrogram -x 1600 -y 400 -t "$song 0-3 kHz, first 40 s" -o "$review/$song-notes.png"
+sox -R -V1 "$out" -n remix - trim 0 40 rate 6k spectrogram -x 1600 -y 400 -t "$song 0-3 kHz, first 40 s" -o "$review/$song-notes.png"
