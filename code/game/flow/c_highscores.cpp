@@ -72,12 +72,14 @@ bool CHighScores::Load(const char* path) {
   unsigned size = 0;
   unsigned char* data = file_readFullAndMalloc(path, &size);
   if (!data) return false;
-  if (!Decode(data, size, m_capacity, m_entries)) {
+  const bool whole = Decode(data, size, m_capacity, m_entries);
+  if (!whole) {
     writeLog("CHighScores. File %s is damaged: %u entries read", path, static_cast<unsigned>(m_entries.size()));
     save_keepAside("CHighScores", path, data, size);
   }
   std::free(data);
-  return true;
+  // A damaged file without one complete entry counts as absent: the caller makes the default table.
+  return whole || !m_entries.empty();
 }
 
 bool CHighScores::Save(const char* path) const {

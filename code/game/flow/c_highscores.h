@@ -20,7 +20,8 @@ class CHighScores {
   explicit CHighScores(int capacity = kCapacity);
 
   // Clears the table and reads at most capacity entries; false when there is no such file. A
-  // damaged file is read up to its last complete entry, logged and kept aside as "<path>.corrupt".
+  // damaged file is read up to its last complete entry, logged and kept aside as "<path>.corrupt";
+  // with no complete entry it counts as absent.
   bool Load(const char* path);
   // Replaces the file with every entry; false (logged) when it cannot be written.
   bool Save(const char* path) const;

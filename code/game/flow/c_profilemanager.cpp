@@ -58,7 +58,8 @@ bool CProfileManager::Load(const char* path) {
     save_keepAside("CProfileManager", path, data, size);
   }
   std::free(data);
-  return true;
+  // A damaged file without one complete profile counts as absent.
+  return whole || !m_profiles.empty();
 }
 
 bool CProfileManager::Save(const char* path) const {

@@ -19,7 +19,8 @@ struct Profile {
 class CProfileManager {
  public:
   // Clears the list and reads the file; false (list empty) when there is no such file. A damaged
-  // file is read up to its last complete profile, logged and kept aside as "<path>.corrupt".
+  // file is read up to its last complete profile, logged and kept aside as "<path>.corrupt"; with
+  // no complete profile it counts as absent.
   bool Load(const char* path);
   // Replaces the file with the whole list; false (logged) when it cannot be written.
   bool Save(const char* path) const;

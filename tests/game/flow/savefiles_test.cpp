@@ -272,7 +272,15 @@ TEST_F(SaveFiles, ADamagedFileIsLoggedAndKeptAsideBeforeItIsRewritten) {
          EXPECT_TRUE(m.IsEmpty());
          return ok;
        },
-       true, "CProfileManager. File %s is damaged: 0 profiles read"},
+       false, "CProfileManager. File %s is damaged: 0 profiles read"},
+      {"highscore.save", Bytes(scores.begin(), scores.begin() + 6),
+       [](const std::string& p) {
+         CHighScores t;
+         const bool ok = t.Load(p.c_str());
+         EXPECT_TRUE(t.GetEntries().empty());
+         return ok;
+       },
+       false, "CHighScores. File %s is damaged: 0 entries read"},
       {"highscore.save", Bytes(scores.begin(), scores.end() - 1),
        [](const std::string& p) {
          CHighScores t;
