@@ -509,6 +509,15 @@ TEST_F(BuiltData, FramesAreLargerThanTheirCorners) {
         EXPECT_EQ(r.height, 40) << name << " " << what << ": the button pieces are drawn 40 high";
     };
     check(w->panelStyle(), w->rect(), "window");
+    for (std::uint16_t i = 0; i < w->boxStyleCount(); ++i) {
+      const BoxStyle& b = w->boxStyle(i);
+      ASSERT_FALSE(b.picture.isEmpty()) << w->boxStyleName(i);
+      for (const Rect16& r : {b.topLine, b.bottomLine, b.leftLine, b.rightLine, b.fill, b.corners[0], b.corners[1],
+                              b.corners[2], b.corners[3]}) {
+        EXPECT_LE(r.x + r.width, b.picture.width()) << w->boxStyleName(i);
+        EXPECT_LE(r.y + r.height, b.picture.height()) << w->boxStyleName(i);
+      }
+    }
     for (std::size_t i = 0; i < w->elementCount(); ++i) {
       const GuiElement& e = w->element(static_cast<std::uint16_t>(i));
       if (e.kind != aGuiKind_Button && e.kind != aGuiKind_Box) continue;
