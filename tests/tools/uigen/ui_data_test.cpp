@@ -35,6 +35,7 @@
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 #include "tessel/shell/a_entry.h"
 
 namespace fs = std::filesystem;
@@ -150,7 +151,8 @@ std::vector<std::string> split(const std::string& text) {
 class BuiltData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform_setRenderDevice(nullptr);
+    s_sdl = new aSdlPlatform();
+    s_install = new aPlatformInstall(s_sdl->parts());
     platform_setAudioDevice(&s_audio);
     s_files = new aFileServer();
     s_files->assign("gamedata", kData.c_str());
@@ -191,6 +193,10 @@ class BuiltData : public ::testing::Test {
     delete s_files;
     s_sounds = nullptr;
     platform_setAudioDevice(nullptr);
+    delete s_install;
+    delete s_sdl;
+    s_install = nullptr;
+    s_sdl = nullptr;
   }
 
   static std::unique_ptr<aGUI> window(const std::string& name) {
@@ -208,6 +214,8 @@ class BuiltData : public ::testing::Test {
     return out;
   }
 
+  static inline aSdlPlatform* s_sdl = nullptr;
+  static inline aPlatformInstall* s_install = nullptr;
   static inline aNullAudioDevice s_audio;
   static inline aFileServer* s_files = nullptr;
   static inline aLocaleServer* s_locale = nullptr;
