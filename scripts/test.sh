@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/format.sh
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON
+# The benchmarks are not run here (scripts/bench.sh builds and runs them optimised); the tests' own
+# sources compile at -O1 with line tables, the code under test as RelWithDebInfo.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON \
+  -DKORVANE_BENCH=OFF -DKORVANE_TEST_COMPILE_OPTIONS="-O1;-g1"
 cmake --build "$build" -j "$(nproc)"
 # No display and no sound card: SDL's dummy drivers, software rendering.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
