@@ -7,11 +7,13 @@ bash scripts/deps.sh
 bash scripts/format.sh
 build=build/test
 # The benchmarks are not run here (scripts/bench.sh builds and runs them optimised); the tests' own
-# sources compile at -O1 with line tables, the code under test as RelWithDebInfo.
+# sources keep only line tables in their debug information (all a sanitizer report reads).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=ON \
-  -DKORVANE_BENCH=OFF -DKORVANE_TEST_COMPILE_OPTIONS="-O1;-g1"
+  -DKORVANE_BENCH=OFF -DKORVANE_TEST_COMPILE_OPTIONS=-g1
 cmake --build "$build" -j "$(nproc)"
 # No display and no sound card: SDL's dummy drivers, software rendering.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# Two tests per core: a good part of each test is process start and exit under the sanitizers
+# (system time, not computation), so one per core leaves the cores idle for a third of the run.
+ctest --test-dir "$build" --output-on-failure -j "$(($(nproc) * 2))" "$@"
