@@ -95,6 +95,7 @@ class CLevel {
   std::vector<aParticleSystem*> m_upperParticles;
   CBonus* m_bonusCells[400] = {};
   std::uint16_t m_objects[400] = {};
+  std::vector<int> m_bonusHome;  // the cell each bonus was made for
   CLevelStatus* m_status = nullptr;
   CHero* m_hero = nullptr;
   CGrid* m_grid = nullptr;
