@@ -178,7 +178,8 @@ bool Parse(const std::string& text, SetSource* out, std::vector<Problem>* proble
         line += ch;
       }
     }
-    lines.push_back(line);
+    // A final line break ends the last line; it does not start another one.
+    if (!line.empty()) lines.push_back(line);
   }
 
   LevelSource* level = nullptr;
