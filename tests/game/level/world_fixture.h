@@ -44,7 +44,7 @@ class WorldFixture : public ConfigFixture {
   void MakeHero(CGrid* grid, int cell) {
     status = std::make_unique<CLevelStatus>(1);
     hero = std::make_unique<CHero>(grid, status.get());
-    ASSERT_TRUE(hero->IsCreated());
+    ASSERT_TRUE(hero->IsValid());
     WalkHero(cell);
   }
   void WalkHero(int cell) {
