@@ -21,16 +21,31 @@ class WorldFixture : public ConfigFixture {
     const std::string appear = "AppearTime = 1.5";
     main.replace(main.find(appear), appear.size(), "AppearTime = 0.05");
     configFile("main.ini", main);
-    // Frames: Blink 5 (0.1 s each, once), Short 2 (0.1 s, once), Idle 2 (looping).
+    // The level objects' sounds beside the tileset's.
+    std::string properties, list;
+    for (const char* name : {"ruin", "DoorOpen", "DoorClose", "SpikesRelease", "SpikesHide"}) {
+      put(std::string("data/sounds/") + name + ".wav", makeWav(0.05));
+      properties += std::string(name) + ".wav 0 1\n";
+      list += std::string(name) + "\n";
+    }
+    put("data/sounds/properties.txt", properties);
+    put("data/sounds/load.txt", list);
+    m_sounds.reset();  // one registry at a time
+    m_sounds = std::make_unique<aSoundManager>("gamedata:sounds", "gamedata:sounds/properties.txt", "gamedata:sounds");
+    m_sounds->loadList("load.txt");
+    // Frames: Blink 5 (0.125 s each, once), Short 2 (0.125 s, once), Idle 2 (looping).
     configFile("anim.ini",
-               "[Standart]\nBlink = 3,2,5,0.1,0\nShort = 2,1,2,0.1,0\nIdle = 2,1,2,0.2,1\n"
+               "[Standart]\nBlink = 3,2,5,0.125,0\nShort = 2,1,2,0.125,0\nIdle = 2,1,2,0.2,1\n"
                "[Extended]\nHero = 4,5,2,0.06,3,0.1,1\n[Offset]\nBlink = 4,6\nShort = 1,2\n");
     configFile("door.ini", "[Red]\nAnimOpen = Short\nAnimClose = Blink\nOpenMask = 5\n"
                            "[Blue]\nAnimOpen = Short\nAnimClose = Blink\nOpenMask = 2\n");
     configFile("button.ini", "[Red]\nAnim = Short\nPushTime.Easy = 3\nOpenMask = 5\n");
     configFile("spikes.ini", "[Spikes]\nAnim = Blink\nReleaseTime.Easy = 1\nHideTime.Easy = 2\n");
-    configFile("birthpoint.ini", "[Home]\nAnim = Idle\nParticle = Sparkle\n[Bare]\nAnim = Idle\n");
-    configFile("portal.ini", "[portal0]\nAnim = Short\nDoor = Idle\nParticle = Sparkle\nSound = ruin\n");
+    // Glow emits until stopped, Sparkle bursts once per start.
+    put("data/particles/Glow.psys", "max_particles 10\nemitter_life -1\nemit_per_sec 10\nparticle_life 1 1\n");
+    configFile("particles.ini", "[Particles]\nSparkle = 8,4,16,16\nDust = 16,0,8,8\nGlow = 0,0,8,8\n");
+    configFile("birthpoint.ini", "[Home]\nAnim = Idle\nParticle = Glow\n[Bare]\nAnim = Idle\n");
+    configFile("portal.ini", "[portal0]\nAnim = Short\nDoor = Idle\nParticle = Glow\nSound = ruin\n");
     // Rules: tile 50 breaks into 51 from every side with edges on every side; tile 20 never
     // breaks from a side; tile 21 only from the left, with no edges.
     configFile("tileset.ini",
@@ -58,6 +73,13 @@ class WorldFixture : public ConfigFixture {
     hero.reset();
     status.reset();
     ConfigFixture::TearDown();
+  }
+
+  // Sample plays on the silent device since the last call.
+  int plays() const {
+    int n = 0;
+    for (const auto& c : m_audio.calls) n += c.rfind("playSample", 0) == 0;
+    return n;
   }
 
   std::unique_ptr<CLevelStatus> status;
