@@ -101,7 +101,9 @@ TEST_P(HeroTwoKeys, LeftWinsWhenPossibleElseTheHeroRunsOn) {
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   const float x0 = hero->GetX();
-  Frames(*level, 30, Keys(Input_Left | Input_Right));
+  // One pass: the choice of this moment (a pixel later the blocked side may open again).
+  hero->SetInput(0, 0, Input_Left | Input_Right);
+  hero->Update(0.005f);
   EXPECT_EQ(hero->GetDirection(), GetParam().expectDirection);
   EXPECT_TRUE(hero->IsMoving());
   if (GetParam().expectDirection == Direction::Left)
@@ -129,8 +131,11 @@ TEST_P(HeroRail, TurnsIntoASideCorridorOnlyWithinOneAndAHalfPixels) {
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   hero->SetPosition(105.0f + GetParam().offset, 75.0f);
-  Frames(*level, 1, Keys(Input_Up));
+  // One short pass: within a whole frame the hero would run on to the rail and turn anyway.
+  hero->SetInput(0, 0, Input_Up);
+  hero->Update(0.005f);
   EXPECT_EQ(hero->GetDirection() == Direction::Up, GetParam().turns);
+  EXPECT_EQ(hero->GetWantedDirection(), GetParam().turns ? -1 : int(Direction::Up));
   if (GetParam().turns) {
     EXPECT_FLOAT_EQ(hero->GetX(), 105.0f);  // snapped onto the column's rail
     EXPECT_LT(hero->GetY(), 75.0f);
@@ -178,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeroMouse,
                                            MouseCase{25, 0, true, Direction::Right, 0.0f},  // outside: steers
                                            MouseCase{25, 0, false, -1, 0.0f},               // no button: only the arrow
                                            MouseCase{-25, 3, true, Direction::Left, -kPi},
-                                           MouseCase{4, -30, true, -1, kPi / 2}));  // up is a wall: no turn
+                                           MouseCase{4, -30, true, Direction::Left, kPi / 2}));  // up is a wall: runs on
 
 TEST(Hero, ArrowFadesInWhileTheMouseIsUsedAndOutAfterTheHideDelay) {
   World world;
