@@ -320,6 +320,18 @@ void CLevel::PlaceExtraBonus() {
   ++m_extraPlaced;
 }
 
+int CLevel::MakeInputFlags(bool mouseMoved, int leftButton, int left, int right, int up, int down) {
+  auto held = [](int state) { return state == 2 || state == 3; };
+  int flags = mouseMoved ? Input_MouseMoved : 0;
+  // With the button down the mouse steers alone.
+  if (held(leftButton)) return flags | Input_MouseButton;
+  if (held(left)) flags |= Input_Left;
+  if (held(right)) flags |= Input_Right;
+  if (held(up)) flags |= Input_Up;
+  if (held(down)) flags |= Input_Down;
+  return flags;
+}
+
 LevelInput CLevel::ReadInput() {
   LevelInput in;
   aInputServer* input = aInputServer::getSingleton();
@@ -329,16 +341,8 @@ LevelInput CLevel::ReadInput() {
   in.mouseX = static_cast<float>(mx);
   in.mouseY = static_cast<float>(my);
   const aMouseSnapshot& raw = input->rawMouse();
-  if (raw.x != 0 || raw.y != 0) in.flags |= Input_MouseMoved;
-  auto down = [](int state) { return state == 2 || state == 3; };
-  if (down(input->getMouseButton(aMouse_Left))) {
-    in.flags |= Input_MouseButton;
-  } else {
-    if (down(input->getKey(DIK_LEFT))) in.flags |= Input_Left;
-    if (down(input->getKey(DIK_RIGHT))) in.flags |= Input_Right;
-    if (down(input->getKey(DIK_UP))) in.flags |= Input_Up;
-    if (down(input->getKey(DIK_DOWN))) in.flags |= Input_Down;
-  }
+  in.flags = MakeInputFlags(raw.x != 0 || raw.y != 0, input->getMouseButton(aMouse_Left), input->getKey(DIK_LEFT),
+                            input->getKey(DIK_RIGHT), input->getKey(DIK_UP), input->getKey(DIK_DOWN));
   return in;
 }
 
