@@ -439,8 +439,14 @@ void Validate(const SetSource& set, const ConfigNames* config, std::vector<Probl
     }
     for (const std::string& name : level.extras)
       if (!known("bonus", name)) problem(level.line, -1, "extra bonus '" + name + "' is not defined by bonus.ini");
-    for (const EnemySource& en : level.enemies)
+    for (const EnemySource& en : level.enemies) {
       if (!known("enemy", en.name)) problem(en.line, -1, "enemy '" + en.name + "' is not defined by enemy.ini");
+      // The game's reader refuses faster enemies (kMaxEnemySpeed).
+      for (int s = 0; s < 4; ++s)
+        if (std::fabs(en.values[s]) > kMaxEnemySpeed)
+          problem(en.line, -1, std::string("enemy ") + kEnemyKeys[s] + " speed beyond " +
+                                   std::to_string(int(kMaxEnemySpeed)) + " pixels per second");
+    }
 
     for (int b : births) {
       bool open = false;

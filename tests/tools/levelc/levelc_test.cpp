@@ -107,6 +107,9 @@ TEST(LevelcCheck, RefusesBrokenLevelsNamingCellAndReason) {
       {"unknown character", Level({"#####", "#h?o#", "#####"}), 22, "not in the legend"},
       {"tileset 12", "tileset 12 Odd\n" + Level({"#####", "#h.o#", "#####"}), -1, "tileset number 12 is not 0-9", 0},
       {"walls without tileset", Level({"#####", "#h.o#", "#####"}, "walls 3"), -1, "has no tileset line"},
+      {"enemy too fast",
+       Level({"#####", "#h.o#", "#####"}, "enemy Ghost normal=1 flee=2 chase=30001 escape=4 sight=5 delay=6"), -1,
+       "enemy chase speed beyond 30000 pixels per second"},
   };
   for (const Case& c : cases) {
     const auto problems = check(kPreamble + c.source);
