@@ -198,6 +198,11 @@ bool Parse(const std::string& text, SetSource* out, std::vector<Problem>* proble
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineNo = int(i) + 1;
     const std::string& line = lines[i];
+    // A zero byte would end a name early in the file's name tables.
+    if (std::any_of(line.begin(), line.end(), [](char ch) { return (ch >= 0 && ch < 32 && ch != '\t') || ch == 127; })) {
+      problem(lineNo, "control character in the line");
+      continue;
+    }
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& key = w[0];

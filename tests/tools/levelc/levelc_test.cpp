@@ -76,6 +76,8 @@ TEST(LevelcParse, ReportsSyntaxProblemsWithTheirLine) {
       {"tileset 1 Brick\ntileset 1 Stone\nlevel A\n" + map, 2, "given twice"},
       {"level A\nwalls 0\n", 1, "no map"},
       {"# only a comment\n", 0, "no level"},
+      {"legend x bonus Pel" + std::string(1, '\0') + "let\nlevel A\n" + map, 1, "control character"},
+      {"level A\nextra Ch\x01rry\n" + map, 2, "control character"},
   };
   for (const Case& c : cases) {
     levelc::SetSource set;
