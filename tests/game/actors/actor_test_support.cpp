@@ -15,6 +15,7 @@
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_fileserver.h"
 #include "tessel/files/a_localeserver.h"
+#include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
@@ -194,6 +195,10 @@ World::World(const Settings& overrides, bool sdlDevice) {
   else
     platform_setRenderDevice(&nullDevice);
   app_setHomeDir(dir.path().c_str());
+  if (sdlDevice) {
+    graphics = std::make_unique<aGraphServer>(800, 600, false, true);
+    graphics->clearColour = 0xFF000000;
+  }
   files = std::make_unique<aFileServer>();
   std::string root = dir.path();
   files->assign("gamedata", root.c_str());
@@ -223,8 +228,25 @@ World::~World() {
   images.reset();
   locale.reset();
   files.reset();
+  graphics.reset();
   platform_setRenderDevice(nullptr);
   platform_setAudioDevice(nullptr);
+}
+
+std::vector<std::uint32_t> World::Render(CLevel& level) {
+  std::vector<std::uint32_t> pixels;
+  if (!graphics) {
+    ADD_FAILURE() << "Render needs the SDL device";
+    return pixels;
+  }
+  graphics->beginFrame();
+  level.Draw();
+  graphics->endFrame();
+  int width = 0, height = 0;
+  EXPECT_TRUE(graphics->device().readPixels(pixels, width, height));
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  return pixels;
 }
 
 void World::Reconfigure(const Settings& overrides) {

@@ -16,6 +16,7 @@
 class CConfig;
 class CLevel;
 class aFileServer;
+class aGraphServer;
 class aGUI;
 class aImageManager;
 class aLocaleServer;
@@ -28,8 +29,8 @@ using Settings = std::map<std::string, std::string>;
 
 class World {
  public:
-  // renderDevice null: the recording null device; otherwise the caller's (the SDL one for
-  // pictures).
+  // sdlDevice: the SDL software renderer under an 800 x 600 graphics server (for pictures);
+  // otherwise the recording null device.
   explicit World(const Settings& overrides = {}, bool sdlDevice = false);
   ~World();
   World(const World&) = delete;
@@ -46,10 +47,13 @@ class World {
 
   // A level block: the title line, the map rows (20 of 20 characters), then extra lines.
   static std::string Level(const std::vector<std::string>& rows, const std::string& extra = "");
+  // One frame drawn by the level through the graphics server; the back buffer's pixels.
+  std::vector<std::uint32_t> Render(CLevel& level);
 
   aNullAudioDevice audio;
   aNullRenderDevice nullDevice;
   test::TempDir dir;
+  std::unique_ptr<aGraphServer> graphics;  // with the SDL device only
   std::unique_ptr<aFileServer> files;
   std::unique_ptr<aLocaleServer> locale;
   std::unique_ptr<aImageManager> images;
