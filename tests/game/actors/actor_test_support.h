@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/actor_world_files.h"
 #include "support/test_support.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
@@ -24,8 +25,6 @@ class aSoundManager;
 
 namespace actortest {
 
-// main.ini keys by "Section.Key" (suffixed keys with their ".Easy"), over the defaults.
-using Settings = std::map<std::string, std::string>;
 
 class World {
  public:
@@ -62,9 +61,6 @@ class World {
   std::unique_ptr<CConfig> config;
   Settings settings;
 
- private:
-  void WriteMain();
-  void WriteContent();
 };
 
 // Fixed dt used by the frame loops of the tests.
