@@ -504,7 +504,9 @@ void CConfig::readBonuses() {
       framesPerLetter = 0;
     }
     const int cols = fw > 0 && alphabet ? alphabet->width() / fw : 0;
-    if (framesPerLetter > 0 && cols == 0) {
+    if (!alphabet) {
+      framesPerLetter = 0;  // the registry has logged the missing picture
+    } else if (framesPerLetter > 0 && cols == 0) {
       writeLog("CConfig. Bonus [a-z] frame width %d does not fit the Alphabet picture: letters get no frames", fw);
       framesPerLetter = 0;
     }
