@@ -16,6 +16,7 @@
 #include "game/actors/c_levelstatus.h"
 #include "game/actors/game_random.h"
 #include "game/config/c_config.h"
+#include "game/level/c_grid.h"
 #include "game/world/c_level.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_fileserver.h"
@@ -234,5 +235,23 @@ void BM_LevelDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelDraw)->Unit(benchmark::kMillisecond);
+
+// The frame bracket with the background and the 400 cells of the grid only: the share of the
+// frame that the actors, particles and the panel add is the difference to the whole draw.
+void BM_LevelDrawBackgroundAndGrid(benchmark::State& state) {
+  Game game(true);
+  if (!game.ok) {
+    state.SkipWithError("the level could not be made");
+    return;
+  }
+  for (int i = 0; i < 180; ++i) game.Step();
+  for (auto _ : state) {
+    game.graphics->beginFrame();
+    CLevel::LoadedBackground().drawWhole(200, 0);
+    game.level->GetGrid()->Draw();
+    game.graphics->endFrame();
+  }
+}
+BENCHMARK(BM_LevelDrawBackgroundAndGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
