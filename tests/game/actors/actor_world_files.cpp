@@ -328,14 +328,16 @@ bool WriteWorldFiles(const std::string& root, const Settings& settings) {
 
   // Particle systems: short bursts that stay put, so pictures of them do not depend on chance.
   const char* psys[] = {"HeroAppear", "Gas", "InFreeze", "FreezeCrash", "BonusFix", "Freeze", "Explosion"};
+  const char* psysColour[] = {"FFFFFF80", "8040FF40", "C0A0F0FF", "FFA0F0FF", "FFFFFF40", "8060C0FF", "C0FF6020"};
   std::string particlesIni = "[Particles]\n";
-  for (const char* p : psys) {
-    const bool appear = std::string(p) == "HeroAppear";
-    writeFile((root + std::string("particles/") + p + ".psys"),
-                    std::string("max_particles 20\nemitter_life ") + (appear ? "0.1" : "-1") +
-                        "\nemit_per_sec 20\nparticle_life " + (appear ? "0.2 0.2" : "0.5 0.5") +
-                        "\nvelocity 0 0\nsize 4 4 0\ncolor FFFFFFFF FFFFFFFF 0 0\n");
-    particlesIni += std::string(p) + " = 0,0,8,8\n";
+  for (int i = 0; i < 7; ++i) {
+    const std::string p = psys[i];
+    const bool appear = p == "HeroAppear";
+    writeFile(root + "particles/" + p + ".psys",
+              std::string("max_particles 20\nemitter_life ") + (appear ? "0.1" : "-1") +
+                  "\nemit_per_sec 20\nparticle_life " + (appear ? "0.2 0.2" : "0.5 0.5") +
+                  "\nvelocity 0 0\nsize 0.75 0.75 0\ncolor " + psysColour[i] + " " + psysColour[i] + " 0 0\n");
+    particlesIni += p + " = 0,0,8,8\n";
   }
 
   auto ini = [&](const char* name, const std::string& text) { writeFile((root + std::string("config/") + name), text); };

@@ -56,6 +56,10 @@ TEST(LevelGolden, LevelInPlay) {
   // Furniture runs on while the actors stand: the door is held open, the spikes come out.
   ASSERT_EQ(level->GetDoors().size(), 1u);
   level->GetDoors()[0]->Open(10.0f);
+  // An effect whose icon has landed in its slot by the time of the picture.
+  CBonus ruin(level->GetGrid(), hero, level->GetStatus(), "Ruin");
+  ruin.Place(121, 1.0f);
+  level->GetStatus()->Collect(&ruin);
   for (int i = 0; i < 400 && !level->GetSpikes()[0]->IsOut(); ++i) level->Update(kFrame, false, {});
   ASSERT_TRUE(level->GetSpikes()[0]->IsOut());
   Frames(*level, 5);
@@ -90,7 +94,10 @@ TEST(LevelGolden, LevelInPlay) {
   ASSERT_FLOAT_EQ(hero->GetArrowAlpha(), 1.0f);
   level->Update(0.25f, false, {});
   ASSERT_EQ(status->GetFlights().size(), 2u);
-  ASSERT_EQ(status->GetPopups().size(), 3u);  // the two bonuses and the score
+  ASSERT_EQ(status->GetSlots()[0].type, Bonus_Ruin);
+  ASSERT_FALSE(CLevelStatus::SlotIconHidden(status->GetSlots()[0].remaining));
+  ASSERT_GT(status->GetSlots()[0].remaining, 0.0f);
+  ASSERT_EQ(status->GetPopups().size(), 4u);  // the three bonuses and the score
 
   const std::vector<std::uint32_t> pixels = world.Render(*level);
   EXPECT_TRUE(test::compareWithReference(pixels, 800, 600, "game/world/level_in_play.png"));
