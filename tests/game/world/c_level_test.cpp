@@ -17,6 +17,7 @@
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
 #include "game/actors/c_portal.h"
+#include "game/actors/c_spikes.h"
 #include "game/actors/game_random.h"
 #include "game/level/c_grid.h"
 #include "support/test_support.h"
@@ -195,14 +196,20 @@ TEST(Level, NotPlayingFreezesHeroAndEnemiesButNotTheFurniture) {
   CEnemy* enemy = level->GetEnemies()[0];
   ASSERT_EQ(enemy->GetState(), CEnemy::Hunting);
   const float hx = hero->GetX(), ex = enemy->GetX(), clock = hero->GetClock();
-  const float spikes = level->GetSpikes().empty() ? 0.0f : 1.0f;
-  ASSERT_EQ(spikes, 1.0f);
-  for (int i = 0; i < 120; ++i) EXPECT_EQ(level->Update(kFrame, false, Keys(Input_Left)), 0);
+  ASSERT_EQ(level->GetSpikes().size(), 1u);
+  const CSpikes* spikes = level->GetSpikes()[0];
+  bool sawOut = false, sawHidden = false;
+  for (int i = 0; i < 240; ++i) {
+    EXPECT_EQ(level->Update(kFrame, false, Keys(Input_Left)), 0);
+    sawOut = sawOut || spikes->IsOut();
+    sawHidden = sawHidden || spikes->IsHidden();
+  }
   EXPECT_FLOAT_EQ(hero->GetX(), hx);
   EXPECT_FLOAT_EQ(hero->GetClock(), clock);
   EXPECT_FLOAT_EQ(enemy->GetX(), ex);
-  // The spikes went on with their timer (hidden for 2 s, out for 1 s): they were at work.
-  EXPECT_GT(level->GetStatus()->GetLevelTime(), 3.0f);
+  // The spikes went on with their timer (hidden for 2 s, out for 1 s).
+  EXPECT_TRUE(sawOut);
+  EXPECT_TRUE(sawHidden);
 }
 
 TEST(Level, NotPlayingReportsNothingEvenWhenCompleted) {
