@@ -23,6 +23,11 @@
 #include "support/test_support.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_texture.h"
+#include "tessel/input/a_inputserver.h"
+#include "tessel/input/a_keys.h"
+#include "tessel/platform/null/a_nullinputdevices.h"
+#include "tessel/platform/null/a_nullwindowsystem.h"
+#include "tessel/shell/a_messagepump.h"
 
 using namespace actortest;
 
@@ -245,6 +250,36 @@ INSTANTIATE_TEST_SUITE_P(States, LevelInputFlags,
                                            InputCase{false, 2, 3, 3, 3, 3, Input_MouseButton},
                                            InputCase{true, 3, 0, 0, 3, 0, Input_MouseButton | Input_MouseMoved},
                                            InputCase{false, 1, 0, 2, 0, 0, Input_Right}));
+
+TEST(Level, ReadsTheInputServer) {
+  aNullWindowSystem ws;
+  aNullInputDevices devices;
+  platform_setWindowSystem(&ws);
+  platform_setInputDevices(&devices);
+  app_resetFlags();
+  ws.createWindow({});
+  {
+    aInputServer input;
+    devices.setKey(DIK_LEFT, true);
+    devices.setKey(DIK_DOWN, true);
+    input.update();
+    EXPECT_EQ(CLevel::ReadInput().flags, Input_Left | Input_Down);
+    // The button held: the mouse steers, the arrows are not passed.
+    devices.mouse.buttons[aMouse_Left] = 0x80;
+    devices.mouse.x = 4;
+    input.update();
+    const LevelInput in = CLevel::ReadInput();
+    EXPECT_EQ(in.flags, Input_MouseButton | Input_MouseMoved);
+    int mx = 0, my = 0;
+    input.getMousePos(mx, my);
+    EXPECT_FLOAT_EQ(in.mouseX, float(mx));
+    EXPECT_FLOAT_EQ(in.mouseY, float(my));
+  }
+  EXPECT_EQ(CLevel::ReadInput().flags, 0);  // no input server, no input
+  platform_setInputDevices(nullptr);
+  platform_setWindowSystem(nullptr);
+  app_resetFlags();
+}
 
 TEST(Level, RespawnCellFollowsTheHeroOverEmptyAndEatenCells) {
   World world;
