@@ -184,8 +184,8 @@ void CLevelStatus::Collect(const CBonus* bonus) {
           const aVec2 place = LifePlace(lives);
           m_bonusFix->startAt(place.x, place.y);
         }
-        const std::string ok = aLocaleServer::getSingleton() ? aLocaleServer::getSingleton()->getString("STR_WORD_OK")
-                                                             : std::string();
+        const std::string ok =
+            aLocaleServer::getSingleton() ? aLocaleServer::getSingleton()->getString("STR_WORD_OK") : std::string();
         const float fontHeight = m_popupFont ? static_cast<float>(m_popupFont->getHeight()) : 0.0f;
         AddPopup(ok.c_str(), sx, sy - fontHeight * m.popupText.fontSize, 3.14159265f, 0xFFFF0000u, 0);
         extraScore += static_cast<int>(m.status.wordScore);

@@ -52,15 +52,9 @@ struct Scene {
 
 // Column 5 runs down from the row-1 corridor to row 6.
 const std::vector<std::string> kSightMap = {
-    "####################",
-    "#.........#.......B#",
-    "#####.##############",
-    "#####.##############",
-    "#####.##############",
-    "#####.##############",
-    "#####.......H......#",
-    "####################",
-    "##o#################",
+    "####################", "#.........#.......B#", "#####.##############",
+    "#####.##############", "#####.##############", "#####.##############",
+    "#####.......H......#", "####################", "##o#################",
 };
 
 struct SightCase {
@@ -82,15 +76,14 @@ TEST_P(EnemySight, SeesTheHeroOnlyAlongAnOpenLineWithinRange) {
   EXPECT_EQ(s.enemy->GetDirection(), c.expectDirection);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnemySight,
-    ::testing::Values(SightCase{"BelowAndTwentyToTheSide", 5, 20, 100, Direction::Down},
-                      SightCase{"TwentyNineToTheSide", 5, 29, 100, Direction::Left},
-                      SightCase{"BeyondTheSightRange", 5, 0, 160, Direction::Left},
-                      SightCase{"AlongTheRow", 3, 150, 0, Direction::Right},
-                      // The wall at column 10 stands between them.
-                      SightCase{"ThroughAWall", 8, 120, 0, Direction::Left}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, EnemySight,
+                         ::testing::Values(SightCase{"BelowAndTwentyToTheSide", 5, 20, 100, Direction::Down},
+                                           SightCase{"TwentyNineToTheSide", 5, 29, 100, Direction::Left},
+                                           SightCase{"BeyondTheSightRange", 5, 0, 160, Direction::Left},
+                                           SightCase{"AlongTheRow", 3, 150, 0, Direction::Right},
+                                           // The wall at column 10 stands between them.
+                                           SightCase{"ThroughAWall", 8, 120, 0, Direction::Left}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Enemy, ChasesASightedHeroAtChaseSpeed) {
   Scene s(kSightMap);
@@ -106,14 +99,8 @@ TEST(Enemy, ChasesASightedHeroAtChaseSpeed) {
 // Row 1 is a corridor; column 1 turns down at its west end to a dead end in row 5; column 6
 // leaves downwards to a dead end in row 3.
 const std::vector<std::string> kTurnMap = {
-    "####################",
-    "#.................B#",
-    "#.####.#############",
-    "#.####.#############",
-    "#.##################",
-    "#.##################",
-    "####################",
-    "##o##H##############",
+    "####################", "#.................B#", "#.####.#############", "#.####.#############",
+    "#.##################", "#.##################", "####################", "##o##H##############",
 };
 
 struct TurnCase {
@@ -316,9 +303,8 @@ TEST(Enemy, WaitsForItsDelayOnlyAfterTheHeroHasAppeared) {
 
 TEST(Enemy, WalledInBirthPointKeepsItsEnemyAtHome) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#.......H.o......#B#", "####################",
-                                             "##o#################"},
-                                            kEnemy));
+  auto level = world.MakeLevel(World::Level(
+      {"####################", "#.......H.o......#B#", "####################", "##o#################"}, kEnemy));
   RunUntilWalking(*level);
   Frames(*level, 60);
   CEnemy* enemy = level->GetEnemies()[0];

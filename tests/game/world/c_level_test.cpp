@@ -136,9 +136,8 @@ TEST(Level, WithoutBirthPointsNoEnemyIsMade) {
 TEST(Level, ExtraBonusesStayBelowTheLimit) {
   World world;
   // Three pellets and a story bonus: limit 4, so only three of the ten extras are made.
-  auto level = world.MakeLevel(
-      World::Level({"####################", "#H.o.o.o.s.........#"},
-                   "extra Fruit Life Fruit Fruit Fruit Fruit Fruit Fruit Fruit Fruit"));
+  auto level = world.MakeLevel(World::Level({"####################", "#H.o.o.o.s.........#"},
+                                            "extra Fruit Life Fruit Fruit Fruit Fruit Fruit Fruit Fruit Fruit"));
   EXPECT_EQ(level->GetExtraLimit(), 4);
   ASSERT_EQ(level->GetExtraBonuses().size(), 3u);
   EXPECT_EQ(level->GetStatus()->Type(Bonus_Fruit).placed, 2);
@@ -187,8 +186,8 @@ TEST_P(LevelSubSteps, RunsWholeStepsThenTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Multiples, LevelSubSteps,
-                         ::testing::Values(StepCase{1.0f, 1}, StepCase{2.5f, 3}, StepCase{0.25f, 1},
-                                           StepCase{0.0f, 0}, StepCase{3.5f, 4}));
+                         ::testing::Values(StepCase{1.0f, 1}, StepCase{2.5f, 3}, StepCase{0.25f, 1}, StepCase{0.0f, 0},
+                                           StepCase{3.5f, 4}));
 
 TEST(Level, NotPlayingFreezesHeroAndEnemiesButNotTheFurniture) {
   World world;
@@ -283,8 +282,8 @@ TEST(Level, ReadsTheInputServer) {
 
 TEST(Level, RespawnCellFollowsTheHeroOverEmptyAndEatenCells) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#...H.o.S.D........#", "####################",
-                                             "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#...H.o.S.D........#", "####################", "##o#################"}));
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   EXPECT_EQ(level->GetRespawnCell(), 24);
@@ -359,9 +358,9 @@ TEST(Level, WithoutExtrasNothingIsPlaced) {
 TEST(Level, FullResetRestoresBonusesWallsAndShufflesTheExtrasBySeed) {
   World world;
   FixedTime time(5);
-  const std::string text = World::Level({"####################", "#H.ooooooooo%..%...#", "####################",
-                                         "##o#################"},
-                                        "extra Fruit Life Gas Flee Boom Freeze Ruin Fast Triple");
+  const std::string text =
+      World::Level({"####################", "#H.ooooooooo%..%...#", "####################", "##o#################"},
+                   "extra Fruit Life Gas Flee Boom Freeze Ruin Fast Triple");
   world.WriteLevels(text);
   auto types = [](const CLevel& l) {
     std::vector<int> v;
@@ -410,7 +409,8 @@ TEST(Level, FullResetRestoresBonusesWallsAndShufflesTheExtrasBySeed) {
 TEST(Level, ABonusThatCannotBeMadeLeavesItsCellEmpty) {
   World world;
   // "Nothing" is no bonus of the configuration; the pellet after it keeps its own cell.
-  auto level = world.MakeLevel(World::Level({"####################", "#H.n.o.............#"}, "legend n bonus Nothing"));
+  auto level =
+      world.MakeLevel(World::Level({"####################", "#H.n.o.............#"}, "legend n bonus Nothing"));
   ASSERT_EQ(level->GetBonuses().size(), 1u);
   EXPECT_EQ(level->GetBonusCell(23), nullptr);
   EXPECT_EQ(level->GetBonusCell(25), level->GetBonuses()[0]);
@@ -419,15 +419,15 @@ TEST(Level, ABonusThatCannotBeMadeLeavesItsCellEmpty) {
 
 TEST(Level, DrawsInItsLayers) {
   World world;
-  auto level = world.MakeLevel(World::Level(
-      {"####################", "#H.o.b.S.0..1.D...B#", "####################", "##o#################"},
-      std::string(kEnemy) + "\nbackground Night"));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#H.o.b.S.0..1.D...B#", "####################", "##o#################"},
+                   std::string(kEnemy) + "\nbackground Night"));
   RunUntilWalking(*level);
   Frames(*level, 40);
   ASSERT_EQ(level->GetEnemies()[0]->GetState(), CEnemy::Hunting);
   std::map<aTextureId, std::string> names;
-  for (const char* n : {"Walls", "Birth", "Button", "Spikes", "Pellet", "PortalGate", "DoorClose", "Ghost", "Hero",
-                        "Status"})
+  for (const char* n :
+       {"Walls", "Birth", "Button", "Spikes", "Pellet", "PortalGate", "DoorClose", "Ghost", "Hero", "Status"})
     names[world.images->getImage(n)->texture()->texture()] = n;
   names[CLevel::LoadedBackground().texture()->texture()] = "Background";
   world.nullDevice.clearRecord();
@@ -438,8 +438,8 @@ TEST(Level, DrawsInItsLayers) {
     if (it == names.end()) continue;
     if (order.empty() || order.back() != it->second) order.push_back(it->second);
   }
-  const std::vector<std::string> expect = {"Background", "Walls", "Birth", "Button", "Spikes", "Pellet",
-                                           "PortalGate", "DoorClose", "Ghost", "Hero", "Status"};
+  const std::vector<std::string> expect = {"Background", "Walls",     "Birth", "Button", "Spikes", "Pellet",
+                                           "PortalGate", "DoorClose", "Ghost", "Hero",   "Status"};
   EXPECT_EQ(order, expect);
 }
 
