@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "game/actors/actor_test_support.h"
@@ -441,6 +442,71 @@ TEST(Level, DrawsInItsLayers) {
   const std::vector<std::string> expect = {"Background", "Walls",     "Birth", "Button", "Spikes", "Pellet",
                                            "PortalGate", "DoorClose", "Ghost", "Hero",   "Status"};
   EXPECT_EQ(order, expect);
+}
+
+// Long play with random keys and every effect now and then: actors stay on the field and on
+// their rails, the level goes on through lost lives and clears.
+TEST(Level, LongRandomPlayKeepsEveryActorOnTheField) {
+  World world;
+  FixedTime time(99);
+  std::string enemies;
+  for (int i = 0; i < 8; ++i)
+    enemies += "enemy Ghost normal=" + std::to_string(35 + i * 3) + " flee=30 chase=55 escape=65 sight=150 delay=" +
+               std::to_string(0.4 * i) + "\n";
+  const std::vector<std::string> map = {
+      "####################", "#H.o.o.o.o.o.o.o..B#", "#.####.######.####.#", "#.#..f.#..s.#.#..o.#",
+      "#.#.##.#.##.#.#.##.#", "#...0..b...D.....1.#", "###.####.###.#######", "#...S....o...z...F.#",
+      "#.######.###.#####.#", "#..o.o...%.....x.o.#", "#.##.###.#.####.##.#", "#.g..r.......v...m.#",
+      "####################"};
+  auto level = world.MakeLevel(World::Level(map, enemies + "extra Fruit Life Gas"));
+  ASSERT_TRUE(level);
+  GameSeed(4242);
+  std::uint32_t rng = 7;
+  int flags = 0, cleared = 0, lost = 0, enemyFrames = 0, eaten = 0;
+  for (int frame = 0; frame < 4000; ++frame) {
+    if (frame % 90 == 0) {
+      rng = rng * 1103515245u + 12345u;
+      flags = 1 << ((rng >> 16) % 4);
+    }
+    const int before = level->GetStatus()->ClearCollected();
+    const int r = level->Update(kFrame, true, Keys(flags));
+    eaten += level->GetStatus()->ClearCollected() > before;
+    if (r == 2) {
+      ++lost;
+      level->Reset(false);
+    } else if (r == 1) {
+      ++cleared;
+      level->Reset(true);
+    }
+    const CHero* hero = level->GetHero();
+    ASSERT_GE(hero->GetX(), 0.0f);
+    ASSERT_LT(hero->GetX(), 600.0f);
+    ASSERT_GE(hero->GetY(), 0.0f);
+    ASSERT_LT(hero->GetY(), 600.0f);
+    const float offX = std::fabs(hero->GetX() - (30.0f * (hero->CellIndex() % 20) + 15.0f));
+    const float offY = std::fabs(hero->GetY() - (30.0f * (hero->CellIndex() / 20) + 15.0f));
+    ASSERT_TRUE(offX <= 1.5f || offY <= 1.5f) << "hero off its rails at frame " << frame;
+    ASSERT_TRUE(level->GetGrid()->IsCellPassable(hero->CellIndex()) || hero->GetState() != CHero::Walking ||
+                level->GetObjectCode(hero->CellIndex()) % 8 == 7)
+        << "hero in a wall at frame " << frame;
+    for (const CEnemy* e : level->GetEnemies()) {
+      if (e->GetState() == CEnemy::Waiting) continue;
+      ++enemyFrames;
+      ASSERT_GE(e->GetX(), 0.0f) << "frame " << frame;
+      ASSERT_LT(e->GetX(), 600.0f) << "frame " << frame;
+      ASSERT_GE(e->GetY(), 0.0f) << "frame " << frame;
+      ASSERT_LT(e->GetY(), 600.0f) << "frame " << frame;
+    }
+    if (frame % 500 == 250) {
+      CLevelStatus* status = level->GetStatus();
+      status->Type(Bonus_Flee).timer = 4.0f;
+      status->Type(Bonus_Gas).timer = 3.0f;
+    }
+  }
+  // Something happened: the hero ate and the enemies were out.
+  EXPECT_GT(eaten, 5);
+  EXPECT_GT(lost + cleared, 0);
+  EXPECT_GT(enemyFrames, 4000);
 }
 
 }  // namespace
