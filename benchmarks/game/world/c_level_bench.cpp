@@ -51,9 +51,14 @@ void putFloat(std::string& b, float f) {
 
 // One level: horizontal corridors on the odd rows, links down columns 1, 5, 9, 13 and 17.
 std::string levelFile() {
-  const std::vector<std::vector<std::string>> tables = {
-      {"Pellet", "Flee", "Gas", "Freeze", "Fruit"}, {"Ghost"}, {"Stone"}, {"Home"}, {"Night"}, {"Spikes"},
-      {"Button"}, {"Gate"}};
+  const std::vector<std::vector<std::string>> tables = {{"Pellet", "Flee", "Gas", "Freeze", "Fruit"},
+                                                        {"Ghost"},
+                                                        {"Stone"},
+                                                        {"Home"},
+                                                        {"Night"},
+                                                        {"Spikes"},
+                                                        {"Button"},
+                                                        {"Gate"}};
   std::uint16_t tiles[400], objects[400];
   auto kind = [](int k, int index) { return std::uint16_t((index << 3) | k); };
   for (int i = 0; i < 400; ++i) {
@@ -63,18 +68,18 @@ std::string levelFile() {
     tiles[i] = open ? 0x7FFF : std::uint16_t(0x8000 | (i % 47));
     objects[i] = open && i % 4 != 0 ? kind(2, 0) : 0;
   }
-  objects[21] = kind(1, 1);      // hero, facing right
-  objects[189] = kind(3, 0);     // birth point in the middle
-  objects[61] = kind(4, 0);      // portal 0 → 1
+  objects[21] = kind(1, 1);   // hero, facing right
+  objects[189] = kind(3, 0);  // birth point in the middle
+  objects[61] = kind(4, 0);   // portal 0 → 1
   objects[317] = kind(4, 1);
-  objects[157] = kind(4, 2);     // portal 2 → 3
+  objects[157] = kind(4, 2);  // portal 2 → 3
   objects[221] = kind(4, 3);
-  objects[45] = kind(7, 0);      // doors held by the button
+  objects[45] = kind(7, 0);  // doors held by the button
   objects[53] = kind(7, 0);
   objects[69] = kind(6, 0);
-  objects[109] = kind(5, 0);     // spikes
+  objects[109] = kind(5, 0);  // spikes
   objects[265] = kind(5, 0);
-  objects[101] = kind(2, 1);     // flee, gas, freeze, fruit
+  objects[101] = kind(2, 1);  // flee, gas, freeze, fruit
   objects[137] = kind(2, 2);
   objects[293] = kind(2, 3);
   objects[341] = kind(2, 4);

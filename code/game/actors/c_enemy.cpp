@@ -105,13 +105,24 @@ void CEnemy::Update(float dt) {
   if (!m_created) return;
   if (m_freezeParticles) m_freezeParticles->update(dt);
   switch (m_state) {
-    case Waiting: UpdateWaiting(dt); break;
+    case Waiting:
+      UpdateWaiting(dt);
+      break;
     case Hunting:
-    case Fleeing: UpdateMoving(dt); break;
-    case Frozen: UpdateFrozen(dt); break;
-    case Dying: UpdateDying(dt); break;
-    case EyesReturning: UpdateEyes(dt); break;
-    default: break;
+    case Fleeing:
+      UpdateMoving(dt);
+      break;
+    case Frozen:
+      UpdateFrozen(dt);
+      break;
+    case Dying:
+      UpdateDying(dt);
+      break;
+    case EyesReturning:
+      UpdateEyes(dt);
+      break;
+    default:
+      break;
   }
   // A waiting enemy is inside its birth point; it is put on the field when it comes out.
   if (m_state != Waiting) Move(m_direction, dt * m_speed, m_state == EyesReturning);
@@ -337,8 +348,8 @@ void CEnemy::UpdateFrozen(float dt) {
   } else {
     m_gray = timer <= e.freezeBlinkTime;
     if (m_gray) {
-      const float a = e.freezeBlinkTime > 0 ? (e.freezeBlinkTime - timer) / e.freezeBlinkTime * e.freezeBlinkAmplitude
-                                            : 0.0f;
+      const float a =
+          e.freezeBlinkTime > 0 ? (e.freezeBlinkTime - timer) / e.freezeBlinkTime * e.freezeBlinkAmplitude : 0.0f;
       m_shake = -a + static_cast<float>(GameRand()) * 2.0f * a / 32767.0f;
       if (m_freezeParticles) m_freezeParticles->moveTo(m_x + 200.0f + m_shake, m_y);
     }
@@ -388,15 +399,13 @@ void CEnemy::Draw() {
     case Frozen: {
       const float x = sx + (m_gray ? m_shake : 0.0f);
       actor_drawInset(m_layers[LayerFreeze], x - m_offsets[LayerFreeze].x, m_y - m_offsets[LayerFreeze].y);
-      for (int i : {LayerCoat1, LayerCoat2})
-        actor_drawInset(m_layers[i], x - m_offsets[i].x, m_y - m_offsets[i].y);
+      for (int i : {LayerCoat1, LayerCoat2}) actor_drawInset(m_layers[i], x - m_offsets[i].x, m_y - m_offsets[i].y);
       break;
     }
     default: {
       const int main = m_gray ? LayerGray : LayerBody;
       actor_drawInset(m_layers[main], sx - m_offsets[main].x, m_y - m_offsets[main].y);
-      for (int i : {LayerCoat1, LayerCoat2})
-        actor_drawInset(m_layers[i], sx - m_offsets[i].x, m_y - m_offsets[i].y);
+      for (int i : {LayerCoat1, LayerCoat2}) actor_drawInset(m_layers[i], sx - m_offsets[i].x, m_y - m_offsets[i].y);
       break;
     }
   }

@@ -16,11 +16,16 @@ constexpr float kPi = 3.14159265358979f;
 bool inBand(int cell, int dir) {
   const int c = cell_column(cell), r = cell_row(cell);
   switch (dir) {
-    case Direction::Left: return c >= 2;
-    case Direction::Right: return c <= 17;
-    case Direction::Up: return r >= 2;
-    case Direction::Down: return r <= 17;
-    default: return false;
+    case Direction::Left:
+      return c >= 2;
+    case Direction::Right:
+      return c <= 17;
+    case Direction::Up:
+      return r >= 2;
+    case Direction::Down:
+      return r <= 17;
+    default:
+      return false;
   }
 }
 
@@ -99,9 +104,15 @@ void CHero::Update(float dt) {
 
   float animDt = dt;
   switch (m_state) {
-    case Appearing: UpdateAppearing(dt); break;
-    case Walking: UpdateWalking(dt, animDt); break;
-    case Transit: UpdateTransit(dt); break;
+    case Appearing:
+      UpdateAppearing(dt);
+      break;
+    case Walking:
+      UpdateWalking(dt, animDt);
+      break;
+    case Transit:
+      UpdateTransit(dt);
+      break;
     case Leaving: {
       const float g = actor_main().hero.growTime;
       m_scale -= g > 0 ? dt / g : 1.0f;
@@ -114,7 +125,8 @@ void CHero::Update(float dt) {
     case Dying:
       if (!m_current || m_current->isStopped()) m_state = Dead;
       break;
-    default: break;
+    default:
+      break;
   }
   if (m_state != Appearing && m_current) m_current->update(animDt);
 }

@@ -13,6 +13,7 @@
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_particlesystem.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/shell/a_log.h"
 
 namespace {
 // Letter masks are int bit masks.
@@ -29,7 +30,12 @@ aParticleSystem* particles(const char* name) {
   return c ? c->GetParticleSys(name) : nullptr;
 }
 
-aFont* namedFont(const std::string& name) { return name.empty() ? nullptr : aGUI::getFont(name.c_str()); }
+aFont* namedFont(const std::string& name) {
+  if (name.empty()) return nullptr;
+  aFont* font = aGUI::getFont(name.c_str());
+  if (!font) writeLog("CLevelStatus. Cannot find font: %s", name.c_str());
+  return font;
+}
 }  // namespace
 
 CLevelStatus::CLevelStatus(int levelNumber) : m_levelNumber(levelNumber) {
@@ -178,8 +184,8 @@ void CLevelStatus::Collect(const CBonus* bonus) {
           const aVec2 place = LifePlace(lives);
           m_bonusFix->startAt(place.x, place.y);
         }
-        const std::string ok = aLocaleServer::getSingleton() ? aLocaleServer::getSingleton()->getString("STR_WORD_OK")
-                                                             : std::string();
+        const std::string ok =
+            aLocaleServer::getSingleton() ? aLocaleServer::getSingleton()->getString("STR_WORD_OK") : std::string();
         const float fontHeight = m_popupFont ? static_cast<float>(m_popupFont->getHeight()) : 0.0f;
         AddPopup(ok.c_str(), sx, sy - fontHeight * m.popupText.fontSize, 3.14159265f, 0xFFFF0000u, 0);
         extraScore += static_cast<int>(m.status.wordScore);

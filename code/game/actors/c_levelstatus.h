@@ -144,7 +144,7 @@ class CLevelStatus {
   aImage m_panel;
   aImage m_atlas;
   std::vector<aAnim> m_letterAnims;  // one per letter of the bonus word
-  aFont* m_scoreFont = nullptr;  // named fonts of the GUI, not owned
+  aFont* m_scoreFont = nullptr;      // named fonts of the GUI, not owned
   aFont* m_levelFont = nullptr;
   aFont* m_popupFont = nullptr;
   std::vector<Slot> m_slots;

@@ -33,8 +33,8 @@ void CLevelStatus::UpdatePopupsAndFlights(float dt) {
     Popup& p = m_popups[i];
     p.age += dt;
     // Without a fade time a pop-up ends with its flow.
-    const float a = pt.fadeTime > 0 ? (pt.flowTime + pt.fadeTime - p.age) / pt.fadeTime
-                                    : (p.age < pt.flowTime ? 1.0f : 0.0f);
+    const float a =
+        pt.fadeTime > 0 ? (pt.flowTime + pt.fadeTime - p.age) / pt.fadeTime : (p.age < pt.flowTime ? 1.0f : 0.0f);
     if (a <= 0) {
       m_popups.erase(m_popups.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
@@ -161,8 +161,8 @@ void CLevelStatus::Draw() {
       m_popupFont->setScale(pt.fontSize);
       m_popupFont->setColour(colour);
       const float x =
-          p.x + pt.sinAmplitude * std::sin((pt.sinPeriodTime > 0 ? p.age / pt.sinPeriodTime : 0.0f) * 2.0f * kPi +
-                                           p.phase);
+          p.x +
+          pt.sinAmplitude * std::sin((pt.sinPeriodTime > 0 ? p.age / pt.sinPeriodTime : 0.0f) * 2.0f * kPi + p.phase);
       m_popupFont->print(x, p.y, actor_formatInt(p.text, PopupShownValue(p, pt.flowTime)).c_str(),
                          aFont_Center | aFont_Middle);
     }

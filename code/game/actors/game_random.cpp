@@ -12,8 +12,8 @@ std::function<std::uint32_t()> g_timeSource;
 std::uint32_t systemFileTime() {
   using namespace std::chrono;
   // 100 ns ticks since 1601-01-01: the Unix epoch lies 11644473600 s later.
-  const auto ticks = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100 +
-                     116444736000000000LL;
+  const auto ticks =
+      duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100 + 116444736000000000LL;
   return static_cast<std::uint32_t>(ticks);
 }
 }  // namespace

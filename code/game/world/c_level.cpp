@@ -190,7 +190,8 @@ CLevel* CLevel::Create(int k, int d) {
         level->m_doors.push_back(dr);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 

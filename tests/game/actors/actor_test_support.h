@@ -25,7 +25,6 @@ class aSoundManager;
 
 namespace actortest {
 
-
 class World {
  public:
   // sdlDevice: the SDL software renderer under an 800 x 600 graphics server (for pictures);
@@ -60,7 +59,6 @@ class World {
   std::unique_ptr<aGUI> fonts;
   std::unique_ptr<CConfig> config;
   Settings settings;
-
 };
 
 // Fixed dt used by the frame loops of the tests.
@@ -69,6 +67,5 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The map of a closed 20 x 20 field: every row given is padded to 20 with walls, missing rows
 // are walls.
 std::vector<std::string> Field(const std::vector<std::string>& rows);
-
 
 }  // namespace actortest

@@ -306,14 +306,14 @@ bool WriteWorldFiles(const std::string& root, const Settings& settings) {
     }
     writePicture((root + "hud.png"), font);
     writeFile((root + "hud.fnt"),
-                    "[general]\nimage = hud.png 8888 8888\nsize = 1\nheight = 10\ntracking = 0\n[chars]\n" + chars);
+              "[general]\nimage = hud.png 8888 8888\nsize = 1\nheight = 10\ntracking = 0\n[chars]\n" + chars);
     writeFile((root + "fonts.gui"), "[Fonts]\nHud = " + (root + "hud.fnt") + "\n");
   }
 
   // Sounds.
-  const char* soundNames[] = {"HeroDeath", "HeroAppear", "EnemyUnfreeze", "EnemyDeathEat1", "EnemyDeathEat2",
-                              "EnemyDeathGas1", "EnemyDeathGas2", "ExtraLife", "DoorOpen", "DoorClose",
-                              "SpikesRelease", "SpikesHide", "Ruin", "Chomp"};
+  const char* soundNames[] = {"HeroDeath",      "HeroAppear",     "EnemyUnfreeze", "EnemyDeathEat1", "EnemyDeathEat2",
+                              "EnemyDeathGas1", "EnemyDeathGas2", "ExtraLife",     "DoorOpen",       "DoorClose",
+                              "SpikesRelease",  "SpikesHide",     "Ruin",          "Chomp"};
   const std::string wav = wavBytes();
   std::string soundProps, soundList;
   for (const char* s : soundNames) {
@@ -340,7 +340,9 @@ bool WriteWorldFiles(const std::string& root, const Settings& settings) {
     particlesIni += p + " = 0,0,8,8\n";
   }
 
-  auto ini = [&](const char* name, const std::string& text) { writeFile((root + std::string("config/") + name), text); };
+  auto ini = [&](const char* name, const std::string& text) {
+    writeFile((root + std::string("config/") + name), text);
+  };
   ini("particles.ini", particlesIni);
   ini("anim.ini",
       "[Standart]\nGhostEyesFall = 2,1,2,0.1,0\nGhostEyesMove = 2,1,2,0.1,1\nGhostExplosion = 2,1,2,0.1,0\n"
@@ -358,14 +360,15 @@ bool WriteWorldFiles(const std::string& root, const Settings& settings) {
            "\nActionTime.Easy = " + time + "\nType = " + std::to_string(type) + "\nScore = " + std::to_string(score) +
            "\n";
   };
-  ini("bonus.ini", bonus("Pellet", "Pellet", 1, 10, "0,0,10,10", "0") + bonus("Fruit", "Fruit", 0, 50, "40,0,20,20", "0") +
-                       bonus("Story", "Fruit", 2, 100, "20,0,20,20", "0") + bonus("Life", "Effect", 4, 20, "0,0,20,20", "0") +
-                       bonus("Flee", "Effect", 5, 30, "40,0,20,20", "6") + bonus("Gas", "Effect", 6, 30, "60,0,20,20", "4") +
-                       bonus("Boom", "Effect", 7, 30, "80,0,20,20", "2") + bonus("Freeze", "Effect", 8, 30, "100,0,20,20", "3") +
-                       bonus("Ruin", "Effect", 9, 30, "60,0,20,20", "5") + bonus("Fast", "Effect", 10 + 256, 30, "80,0,20,20", "5") +
-                       bonus("Triple", "Effect", 11 + 3 * 256, 50, "100,0,20,20", "5") +
-                       "[a-z]\nSounds = Chomp\nStaticRect = 0,20,64,16\nLetters = KORV\nFramesPerLetter = 1\n"
-                       "FrameSize = 16,16\nOffset = 8,8\nFrameTime = 0.1\nAnimMode = 1\nParticle = \nScore = 25\n");
+  ini("bonus.ini",
+      bonus("Pellet", "Pellet", 1, 10, "0,0,10,10", "0") + bonus("Fruit", "Fruit", 0, 50, "40,0,20,20", "0") +
+          bonus("Story", "Fruit", 2, 100, "20,0,20,20", "0") + bonus("Life", "Effect", 4, 20, "0,0,20,20", "0") +
+          bonus("Flee", "Effect", 5, 30, "40,0,20,20", "6") + bonus("Gas", "Effect", 6, 30, "60,0,20,20", "4") +
+          bonus("Boom", "Effect", 7, 30, "80,0,20,20", "2") + bonus("Freeze", "Effect", 8, 30, "100,0,20,20", "3") +
+          bonus("Ruin", "Effect", 9, 30, "60,0,20,20", "5") + bonus("Fast", "Effect", 10 + 256, 30, "80,0,20,20", "5") +
+          bonus("Triple", "Effect", 11 + 3 * 256, 50, "100,0,20,20", "5") +
+          "[a-z]\nSounds = Chomp\nStaticRect = 0,20,64,16\nLetters = KORV\nFramesPerLetter = 1\n"
+          "FrameSize = 16,16\nOffset = 8,8\nFrameTime = 0.1\nAnimMode = 1\nParticle = \nScore = 25\n");
   ini("enemy.ini",
       "[#Base]\nSpeedChangePerSec.Easy = 100\nScore = 200\n"
       "[Ghost]\nBody = Ghost\nCoat1 = GhostCoat\nCoat2 = \nDefault = Base\n"

@@ -19,8 +19,8 @@ namespace {
 
 TEST(Bonus, GrowsInBeforeItCanBeTaken) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#......H...........#", "####################",
-                                             "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#......H...........#", "####################", "##o#################"}));
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   CBonus fruit(level->GetGrid(), hero, level->GetStatus(), "Fruit");
@@ -45,8 +45,8 @@ TEST(Bonus, GrowsInBeforeItCanBeTaken) {
 
 TEST(Bonus, OpensTheHerosMouthOnApproachAndIsTakenWithinPickDistance) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#......H...........#", "####################",
-                                             "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#......H...........#", "####################", "##o#################"}));
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   CBonus pellet(level->GetGrid(), hero, level->GetStatus(), "Pellet");
@@ -69,8 +69,8 @@ TEST(Bonus, OpensTheHerosMouthOnApproachAndIsTakenWithinPickDistance) {
 
 TEST(Bonus, OnlyAWalkingHeroTakesIt) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#......H...........#", "####################",
-                                             "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#......H...........#", "####################", "##o#################"}));
   CHero* hero = level->GetHero();
   ASSERT_EQ(hero->GetState(), CHero::Appearing);
   CBonus pellet(level->GetGrid(), hero, level->GetStatus(), "Pellet");

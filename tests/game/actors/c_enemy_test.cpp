@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/actors/actor_test_support.h"
@@ -13,6 +14,7 @@
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
 #include "game/actors/game_random.h"
+#include "game/level/c_grid.h"
 #include "game/world/c_level.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/graphics/a_particlesystem.h"
@@ -50,15 +52,9 @@ struct Scene {
 
 // Column 5 runs down from the row-1 corridor to row 6.
 const std::vector<std::string> kSightMap = {
-    "####################",
-    "#.........#.......B#",
-    "#####.##############",
-    "#####.##############",
-    "#####.##############",
-    "#####.##############",
-    "#####.......H......#",
-    "####################",
-    "##o#################",
+    "####################", "#.........#.......B#", "#####.##############",
+    "#####.##############", "#####.##############", "#####.##############",
+    "#####.......H......#", "####################", "##o#################",
 };
 
 struct SightCase {
@@ -80,15 +76,14 @@ TEST_P(EnemySight, SeesTheHeroOnlyAlongAnOpenLineWithinRange) {
   EXPECT_EQ(s.enemy->GetDirection(), c.expectDirection);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnemySight,
-    ::testing::Values(SightCase{"BelowAndTwentyToTheSide", 5, 20, 100, Direction::Down},
-                      SightCase{"TwentyNineToTheSide", 5, 29, 100, Direction::Left},
-                      SightCase{"BeyondTheSightRange", 5, 0, 160, Direction::Left},
-                      SightCase{"AlongTheRow", 3, 150, 0, Direction::Right},
-                      // The wall at column 10 stands between them.
-                      SightCase{"ThroughAWall", 8, 120, 0, Direction::Left}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, EnemySight,
+                         ::testing::Values(SightCase{"BelowAndTwentyToTheSide", 5, 20, 100, Direction::Down},
+                                           SightCase{"TwentyNineToTheSide", 5, 29, 100, Direction::Left},
+                                           SightCase{"BeyondTheSightRange", 5, 0, 160, Direction::Left},
+                                           SightCase{"AlongTheRow", 3, 150, 0, Direction::Right},
+                                           // The wall at column 10 stands between them.
+                                           SightCase{"ThroughAWall", 8, 120, 0, Direction::Left}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Enemy, ChasesASightedHeroAtChaseSpeed) {
   Scene s(kSightMap);
@@ -104,14 +99,8 @@ TEST(Enemy, ChasesASightedHeroAtChaseSpeed) {
 // Row 1 is a corridor; column 1 turns down at its west end to a dead end in row 5; column 6
 // leaves downwards to a dead end in row 3.
 const std::vector<std::string> kTurnMap = {
-    "####################",
-    "#.................B#",
-    "#.####.#############",
-    "#.####.#############",
-    "#.##################",
-    "#.##################",
-    "####################",
-    "##o##H##############",
+    "####################", "#.................B#", "#.####.#############", "#.####.#############",
+    "#.##################", "#.##################", "####################", "##o##H##############",
 };
 
 struct TurnCase {
@@ -314,9 +303,8 @@ TEST(Enemy, WaitsForItsDelayOnlyAfterTheHeroHasAppeared) {
 
 TEST(Enemy, WalledInBirthPointKeepsItsEnemyAtHome) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#.......H.o......#B#", "####################",
-                                             "##o#################"},
-                                            kEnemy));
+  auto level = world.MakeLevel(World::Level(
+      {"####################", "#.......H.o......#B#", "####################", "##o#################"}, kEnemy));
   RunUntilWalking(*level);
   Frames(*level, 60);
   CEnemy* enemy = level->GetEnemies()[0];
@@ -411,6 +399,30 @@ TEST(Enemy, EyesGoHomeAlongTheMapAndWaitAgain) {
   EXPECT_NEAR(s.enemy->GetX(), cx(18), 1.5f);
   EXPECT_FLOAT_EQ(s.enemy->GetY(), cy(1));
   ASSERT_EQ(s.enemy->GetBirthPoint()->GetInside().size(), 1u);
+}
+
+TEST(Enemy, EyesPassAClosedDoorAlongTheMap) {
+  // The hero opens the door at column 4 from the button at column 7; a partial reset while it
+  // stands open refills the birth point's map through it before the door closes again.
+  Scene s({"####################", "#B..D..b......H....#", "####################", "##o#################"});
+  CGrid* grid = s.level->GetGrid();
+  Frames(*s.level, 1, Keys(Input_Left));
+  for (int i = 0; i < 600 && !grid->IsCellPassable(24); ++i) Frames(*s.level, 1);
+  ASSERT_TRUE(grid->IsCellPassable(24));
+  s.level->Reset(false);
+  ASSERT_FALSE(grid->IsCellPassable(24));
+  s.enemy->Place(cx(10), cy(1), CEnemy::EyesReturning, Direction::Left);
+  for (int i = 0; i < 2000 && s.enemy->GetState() == CEnemy::EyesReturning; ++i) s.Tick(1.0f / 240.0f);
+  EXPECT_EQ(s.enemy->GetState(), CEnemy::Waiting);
+  EXPECT_NEAR(s.enemy->GetX(), cx(1), 1.5f);
+  // A living enemy turns back at the same door.
+  s.enemy->Place(cx(10), cy(1), CEnemy::Hunting, Direction::Left);
+  float leftmost = s.enemy->GetX();
+  for (int i = 0; i < 2000; ++i) {
+    s.Tick(1.0f / 240.0f);
+    leftmost = std::min(leftmost, s.enemy->GetX());
+  }
+  EXPECT_NEAR(leftmost, cx(5), 1.0f);  // turned within a pixel of the last centre before the door
 }
 
 TEST(Enemy, EyesTieGoesLeftBeforeDown) {

@@ -10,8 +10,8 @@
 #include "game/actors/actor_test_support_loop.h"
 #include "game/actors/c_levelstatus.h"
 #include "game/level/c_grid.h"
-#include "tessel/audio/a_soundmanager.h"
 #include "game/world/c_level.h"
+#include "tessel/audio/a_soundmanager.h"
 
 using namespace actortest;
 
@@ -20,10 +20,7 @@ namespace {
 // Row 2 runs from column 1 to 18; row 1 opens upwards only at column 3; the hero starts at
 // column 7 facing left.
 const std::vector<std::string> kTee = {
-    "####################",
-    "###.################",
-    "#......H..........o#",
-    "####################",
+    "####################", "###.################", "#......H..........o#", "####################",
     "##o#################",  // a pellet out of reach keeps the level running
 };
 
@@ -118,11 +115,12 @@ TEST_P(HeroTwoKeys, LeftWinsWhenPossibleElseTheHeroRunsOn) {
     EXPECT_GT(hero->GetX(), x0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeroTwoKeys,
-                         ::testing::Values(TwoKeysCase{"LeftOpen", {"####################", "#.....h...........o#"}, Direction::Left},
-                                           // Facing right with a wall on its left: it runs on right.
-                                           TwoKeysCase{"LeftBlocked", {"####################", "#h...............o.#"}, Direction::Right}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeroTwoKeys,
+    ::testing::Values(TwoKeysCase{"LeftOpen", {"####################", "#.....h...........o#"}, Direction::Left},
+                      // Facing right with a wall on its left: it runs on right.
+                      TwoKeysCase{"LeftBlocked", {"####################", "#h...............o.#"}, Direction::Right}),
+    [](const auto& info) { return info.param.name; });
 
 struct RailCase {
   float offset;
@@ -185,11 +183,12 @@ TEST_P(HeroMouse, SteersOutsideTheDeadZoneOnlyWithTheButton) {
 
 constexpr float kPi = 3.14159265f;
 INSTANTIATE_TEST_SUITE_P(Cases, HeroMouse,
-                         ::testing::Values(MouseCase{10, 0, true, -1, 0.0f},                // inside the dead zone of 20
+                         ::testing::Values(MouseCase{10, 0, true, -1, 0.0f},  // inside the dead zone of 20
                                            MouseCase{25, 0, true, Direction::Right, 0.0f},  // outside: steers
                                            MouseCase{25, 0, false, -1, 0.0f},               // no button: only the arrow
                                            MouseCase{-25, 3, true, Direction::Left, -kPi},
-                                           MouseCase{4, -30, true, Direction::Left, kPi / 2}));  // up is a wall: runs on
+                                           MouseCase{4, -30, true, Direction::Left,
+                                                     kPi / 2}));  // up is a wall: runs on
 
 TEST(Hero, ArrowFadesInWhileTheMouseIsUsedAndOutAfterTheHideDelay) {
   World world;
@@ -301,7 +300,8 @@ TEST(Hero, BiteReplaysTheMouthOnlyWhenAtRestAndNotTurning) {
 TEST(Hero, PortalShrinksTheHeroAndGrowsItAtTheExit) {
   World world;
   // Portal entrance 0 at column 5, exit 1 at column 15.
-  auto level = world.MakeLevel(World::Level({"####################", "#....0...h.....1..o#", "####################", "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#....0...h.....1..o#", "####################", "##o#################"}));
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   Frames(*level, 1, Keys(Input_Left));
@@ -339,7 +339,8 @@ TEST(Hero, RuinBreaksTheWallAheadWhenTheCellBeyondIsOpen) {
   World world;
   // A breakable wall at column 10 between two stretches of corridor; a second one at column 15
   // has a solid wall behind it.
-  auto level = world.MakeLevel(World::Level({"####################", "#.......h.%...o%#..#", "####################", "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#.......h.%...o%#..#", "####################", "##o#################"}));
   RunUntilWalking(*level);
   level->GetStatus()->Type(Bonus_Ruin).timer = 100.0f;
   Frames(*level, 1, Keys(Input_Right));

@@ -10,6 +10,7 @@
 #include "game/actors/actor_test_support.h"
 #include "game/actors/actor_util.h"
 #include "game/actors/c_bonus.h"
+#include "support/test_support.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/graphics/a_particlesystem.h"
 
@@ -330,6 +331,15 @@ TEST(LevelStatus, ScoreStaysWithinRangeWhateverTheData) {
   big.value = 2000000000;
   big.age = 100.0f;
   EXPECT_EQ(CLevelStatus::PopupShownValue(big, 1.0f), 2000000000);
+}
+
+TEST(LevelStatus, MissingFontIsLoggedAndThePanelStillDraws) {
+  test::LogCapture log;
+  StatusScene s(Settings{{"Status.ScoreFont", "Nowhere"}});
+  CLevelStatus other(1);
+  EXPECT_TRUE(log.contains("CLevelStatus. Cannot find font: Nowhere"));
+  other.Reset();
+  other.Draw();
 }
 
 struct FormatCase {

@@ -16,6 +16,7 @@
 #include "game/actors/game_random.h"
 #include "game/world/c_level.h"
 #include "support/image_compare.h"
+#include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_particlesystem.h"
 
 using namespace actortest;
@@ -23,18 +24,9 @@ using namespace actortest;
 namespace {
 
 const std::vector<std::string> kMap = {
-    "####################",
-    "#H.o.o.o.o.o.o.o..B#",
-    "#.####.######.####.#",
-    "#.#..f.#..s.#.#..o.#",
-    "#.#.##.#.##.#.#.##.#",
-    "#...0..b...D.....1.#",
-    "###.####.###.#######",
-    "#...S....o...z...F.#",
-    "#.######.###.#####.#",
-    "#..o.o...%.......o.#",
-    "#.################.#",
-    "#....k........O....#",
+    "####################", "#H.o.o.o.o.o.o.o..B#", "#.####.######.####.#", "#.#..f.#..s.#.#..o.#",
+    "#.#.##.#.##.#.#.##.#", "#...0..b...D.....1.#", "###.####.###.#######", "#...S....o...z...F.#",
+    "#.######.###.#####.#", "#..o.o...%.......o.#", "#.################.#", "#....k........O....#",
 };
 
 float cx(int col) { return 30.0f * col + 15.0f; }
@@ -101,6 +93,42 @@ TEST(LevelGolden, LevelInPlay) {
 
   const std::vector<std::uint32_t> pixels = world.Render(*level);
   EXPECT_TRUE(test::compareWithReference(pixels, 800, 600, "game/world/level_in_play.png"));
+  SetGameTimeSource({});
+}
+
+// The panel alone after the word was completed: the letters lit, the extra life shown, two
+// effect icons in their slots, the word's message and a score rising.
+TEST(LevelGolden, StatusPanelAfterTheWord) {
+  SetGameTimeSource([] { return 99u; });
+  World world({}, true);
+  CLevelStatus status(7);
+  status.Reset();
+  status.lives = status.livesShown = 2;
+  status.score = 4321;
+  status.storyCount = status.storyCountShown = 1;
+  status.storyIconRect = Rect16{20, 0, 20, 20};
+  std::vector<std::unique_ptr<CBonus>> bonuses;
+  auto collect = [&](const char* name, int cell) {
+    bonuses.push_back(std::make_unique<CBonus>(nullptr, nullptr, &status, name));
+    bonuses.back()->Place(cell, 1.0f);
+    status.Collect(bonuses.back().get());
+  };
+  for (const char* name : {"Gas", "Triple"}) collect(name, 210);
+  for (const char* letter : {"k", "o", "r", "v"}) collect(letter, 250);
+  status.Update(0.6f);  // every flight has landed
+  const aVec2 at{300, 300};
+  status.AddScore(250, &at, 0xFFFFFF00u);
+  status.Update(0.4f);
+  ASSERT_EQ(status.lettersShown, 0b1111);
+  ASSERT_EQ(status.livesShown, 3);
+  ASSERT_GT(status.GetWordShowTime(), 0.0f);
+  world.graphics->beginFrame();
+  status.Draw();
+  world.graphics->endFrame();
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  ASSERT_TRUE(world.graphics->device().readPixels(pixels, width, height));
+  EXPECT_TRUE(test::compareWithReference(pixels, width, height, "game/world/status_after_word.png"));
   SetGameTimeSource({});
 }
 

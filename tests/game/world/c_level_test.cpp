@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "game/actors/actor_test_support.h"
@@ -17,11 +18,17 @@
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
 #include "game/actors/c_portal.h"
+#include "game/actors/c_spikes.h"
 #include "game/actors/game_random.h"
 #include "game/level/c_grid.h"
 #include "support/test_support.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_texture.h"
+#include "tessel/input/a_inputserver.h"
+#include "tessel/input/a_keys.h"
+#include "tessel/platform/null/a_nullinputdevices.h"
+#include "tessel/platform/null/a_nullwindowsystem.h"
+#include "tessel/shell/a_messagepump.h"
 
 using namespace actortest;
 
@@ -130,9 +137,8 @@ TEST(Level, WithoutBirthPointsNoEnemyIsMade) {
 TEST(Level, ExtraBonusesStayBelowTheLimit) {
   World world;
   // Three pellets and a story bonus: limit 4, so only three of the ten extras are made.
-  auto level = world.MakeLevel(
-      World::Level({"####################", "#H.o.o.o.s.........#"},
-                   "extra Fruit Life Fruit Fruit Fruit Fruit Fruit Fruit Fruit Fruit"));
+  auto level = world.MakeLevel(World::Level({"####################", "#H.o.o.o.s.........#"},
+                                            "extra Fruit Life Fruit Fruit Fruit Fruit Fruit Fruit Fruit Fruit"));
   EXPECT_EQ(level->GetExtraLimit(), 4);
   ASSERT_EQ(level->GetExtraBonuses().size(), 3u);
   EXPECT_EQ(level->GetStatus()->Type(Bonus_Fruit).placed, 2);
@@ -181,8 +187,8 @@ TEST_P(LevelSubSteps, RunsWholeStepsThenTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Multiples, LevelSubSteps,
-                         ::testing::Values(StepCase{1.0f, 1}, StepCase{2.5f, 3}, StepCase{0.25f, 1},
-                                           StepCase{0.0f, 0}, StepCase{3.5f, 4}));
+                         ::testing::Values(StepCase{1.0f, 1}, StepCase{2.5f, 3}, StepCase{0.25f, 1}, StepCase{0.0f, 0},
+                                           StepCase{3.5f, 4}));
 
 TEST(Level, NotPlayingFreezesHeroAndEnemiesButNotTheFurniture) {
   World world;
@@ -195,14 +201,20 @@ TEST(Level, NotPlayingFreezesHeroAndEnemiesButNotTheFurniture) {
   CEnemy* enemy = level->GetEnemies()[0];
   ASSERT_EQ(enemy->GetState(), CEnemy::Hunting);
   const float hx = hero->GetX(), ex = enemy->GetX(), clock = hero->GetClock();
-  const float spikes = level->GetSpikes().empty() ? 0.0f : 1.0f;
-  ASSERT_EQ(spikes, 1.0f);
-  for (int i = 0; i < 120; ++i) EXPECT_EQ(level->Update(kFrame, false, Keys(Input_Left)), 0);
+  ASSERT_EQ(level->GetSpikes().size(), 1u);
+  const CSpikes* spikes = level->GetSpikes()[0];
+  bool sawOut = false, sawHidden = false;
+  for (int i = 0; i < 240; ++i) {
+    EXPECT_EQ(level->Update(kFrame, false, Keys(Input_Left)), 0);
+    sawOut = sawOut || spikes->IsOut();
+    sawHidden = sawHidden || spikes->IsHidden();
+  }
   EXPECT_FLOAT_EQ(hero->GetX(), hx);
   EXPECT_FLOAT_EQ(hero->GetClock(), clock);
   EXPECT_FLOAT_EQ(enemy->GetX(), ex);
-  // The spikes went on with their timer (hidden for 2 s, out for 1 s): they were at work.
-  EXPECT_GT(level->GetStatus()->GetLevelTime(), 3.0f);
+  // The spikes went on with their timer (hidden for 2 s, out for 1 s).
+  EXPECT_TRUE(sawOut);
+  EXPECT_TRUE(sawHidden);
 }
 
 TEST(Level, NotPlayingReportsNothingEvenWhenCompleted) {
@@ -239,10 +251,40 @@ INSTANTIATE_TEST_SUITE_P(States, LevelInputFlags,
                                            InputCase{true, 3, 0, 0, 3, 0, Input_MouseButton | Input_MouseMoved},
                                            InputCase{false, 1, 0, 2, 0, 0, Input_Right}));
 
+TEST(Level, ReadsTheInputServer) {
+  aNullWindowSystem ws;
+  aNullInputDevices devices;
+  platform_setWindowSystem(&ws);
+  platform_setInputDevices(&devices);
+  app_resetFlags();
+  ws.createWindow({});
+  {
+    aInputServer input;
+    devices.setKey(DIK_LEFT, true);
+    devices.setKey(DIK_DOWN, true);
+    input.update();
+    EXPECT_EQ(CLevel::ReadInput().flags, Input_Left | Input_Down);
+    // The button held: the mouse steers, the arrows are not passed.
+    devices.mouse.buttons[aMouse_Left] = 0x80;
+    devices.mouse.x = 4;
+    input.update();
+    const LevelInput in = CLevel::ReadInput();
+    EXPECT_EQ(in.flags, Input_MouseButton | Input_MouseMoved);
+    int mx = 0, my = 0;
+    input.getMousePos(mx, my);
+    EXPECT_FLOAT_EQ(in.mouseX, float(mx));
+    EXPECT_FLOAT_EQ(in.mouseY, float(my));
+  }
+  EXPECT_EQ(CLevel::ReadInput().flags, 0);  // no input server, no input
+  platform_setInputDevices(nullptr);
+  platform_setWindowSystem(nullptr);
+  app_resetFlags();
+}
+
 TEST(Level, RespawnCellFollowsTheHeroOverEmptyAndEatenCells) {
   World world;
-  auto level = world.MakeLevel(World::Level({"####################", "#...H.o.S.D........#", "####################",
-                                             "##o#################"}));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#...H.o.S.D........#", "####################", "##o#################"}));
   RunUntilWalking(*level);
   CHero* hero = level->GetHero();
   EXPECT_EQ(level->GetRespawnCell(), 24);
@@ -317,9 +359,9 @@ TEST(Level, WithoutExtrasNothingIsPlaced) {
 TEST(Level, FullResetRestoresBonusesWallsAndShufflesTheExtrasBySeed) {
   World world;
   FixedTime time(5);
-  const std::string text = World::Level({"####################", "#H.ooooooooo%..%...#", "####################",
-                                         "##o#################"},
-                                        "extra Fruit Life Gas Flee Boom Freeze Ruin Fast Triple");
+  const std::string text =
+      World::Level({"####################", "#H.ooooooooo%..%...#", "####################", "##o#################"},
+                   "extra Fruit Life Gas Flee Boom Freeze Ruin Fast Triple");
   world.WriteLevels(text);
   auto types = [](const CLevel& l) {
     std::vector<int> v;
@@ -368,7 +410,8 @@ TEST(Level, FullResetRestoresBonusesWallsAndShufflesTheExtrasBySeed) {
 TEST(Level, ABonusThatCannotBeMadeLeavesItsCellEmpty) {
   World world;
   // "Nothing" is no bonus of the configuration; the pellet after it keeps its own cell.
-  auto level = world.MakeLevel(World::Level({"####################", "#H.n.o.............#"}, "legend n bonus Nothing"));
+  auto level =
+      world.MakeLevel(World::Level({"####################", "#H.n.o.............#"}, "legend n bonus Nothing"));
   ASSERT_EQ(level->GetBonuses().size(), 1u);
   EXPECT_EQ(level->GetBonusCell(23), nullptr);
   EXPECT_EQ(level->GetBonusCell(25), level->GetBonuses()[0]);
@@ -377,15 +420,15 @@ TEST(Level, ABonusThatCannotBeMadeLeavesItsCellEmpty) {
 
 TEST(Level, DrawsInItsLayers) {
   World world;
-  auto level = world.MakeLevel(World::Level(
-      {"####################", "#H.o.b.S.0..1.D...B#", "####################", "##o#################"},
-      std::string(kEnemy) + "\nbackground Night"));
+  auto level = world.MakeLevel(
+      World::Level({"####################", "#H.o.b.S.0..1.D...B#", "####################", "##o#################"},
+                   std::string(kEnemy) + "\nbackground Night"));
   RunUntilWalking(*level);
   Frames(*level, 40);
   ASSERT_EQ(level->GetEnemies()[0]->GetState(), CEnemy::Hunting);
   std::map<aTextureId, std::string> names;
-  for (const char* n : {"Walls", "Birth", "Button", "Spikes", "Pellet", "PortalGate", "DoorClose", "Ghost", "Hero",
-                        "Status"})
+  for (const char* n :
+       {"Walls", "Birth", "Button", "Spikes", "Pellet", "PortalGate", "DoorClose", "Ghost", "Hero", "Status"})
     names[world.images->getImage(n)->texture()->texture()] = n;
   names[CLevel::LoadedBackground().texture()->texture()] = "Background";
   world.nullDevice.clearRecord();
@@ -396,9 +439,74 @@ TEST(Level, DrawsInItsLayers) {
     if (it == names.end()) continue;
     if (order.empty() || order.back() != it->second) order.push_back(it->second);
   }
-  const std::vector<std::string> expect = {"Background", "Walls", "Birth", "Button", "Spikes", "Pellet",
-                                           "PortalGate", "DoorClose", "Ghost", "Hero", "Status"};
+  const std::vector<std::string> expect = {"Background", "Walls",     "Birth", "Button", "Spikes", "Pellet",
+                                           "PortalGate", "DoorClose", "Ghost", "Hero",   "Status"};
   EXPECT_EQ(order, expect);
+}
+
+// Long play with random keys and every effect now and then: actors stay on the field and on
+// their rails, the level goes on through lost lives and clears.
+TEST(Level, LongRandomPlayKeepsEveryActorOnTheField) {
+  World world;
+  FixedTime time(99);
+  std::string enemies;
+  for (int i = 0; i < 8; ++i)
+    enemies += "enemy Ghost normal=" + std::to_string(35 + i * 3) + " flee=30 chase=55 escape=65 sight=150 delay=" +
+               std::to_string(0.4 * i) + "\n";
+  const std::vector<std::string> map = {
+      "####################", "#H.o.o.o.o.o.o.o..B#", "#.####.######.####.#", "#.#..f.#..s.#.#..o.#",
+      "#.#.##.#.##.#.#.##.#", "#...0..b...D.....1.#", "###.####.###.#######", "#...S....o...z...F.#",
+      "#.######.###.#####.#", "#..o.o...%.....x.o.#", "#.##.###.#.####.##.#", "#.g..r.......v...m.#",
+      "####################"};
+  auto level = world.MakeLevel(World::Level(map, enemies + "extra Fruit Life Gas"));
+  ASSERT_TRUE(level);
+  GameSeed(4242);
+  std::uint32_t rng = 7;
+  int flags = 0, cleared = 0, lost = 0, enemyFrames = 0, eaten = 0;
+  for (int frame = 0; frame < 4000; ++frame) {
+    if (frame % 90 == 0) {
+      rng = rng * 1103515245u + 12345u;
+      flags = 1 << ((rng >> 16) % 4);
+    }
+    const int before = level->GetStatus()->ClearCollected();
+    const int r = level->Update(kFrame, true, Keys(flags));
+    eaten += level->GetStatus()->ClearCollected() > before;
+    if (r == 2) {
+      ++lost;
+      level->Reset(false);
+    } else if (r == 1) {
+      ++cleared;
+      level->Reset(true);
+    }
+    const CHero* hero = level->GetHero();
+    ASSERT_GE(hero->GetX(), 0.0f);
+    ASSERT_LT(hero->GetX(), 600.0f);
+    ASSERT_GE(hero->GetY(), 0.0f);
+    ASSERT_LT(hero->GetY(), 600.0f);
+    const float offX = std::fabs(hero->GetX() - (30.0f * (hero->CellIndex() % 20) + 15.0f));
+    const float offY = std::fabs(hero->GetY() - (30.0f * (hero->CellIndex() / 20) + 15.0f));
+    ASSERT_TRUE(offX <= 1.5f || offY <= 1.5f) << "hero off its rails at frame " << frame;
+    ASSERT_TRUE(level->GetGrid()->IsCellPassable(hero->CellIndex()) || hero->GetState() != CHero::Walking ||
+                level->GetObjectCode(hero->CellIndex()) % 8 == 7)
+        << "hero in a wall at frame " << frame;
+    for (const CEnemy* e : level->GetEnemies()) {
+      if (e->GetState() == CEnemy::Waiting) continue;
+      ++enemyFrames;
+      ASSERT_GE(e->GetX(), 0.0f) << "frame " << frame;
+      ASSERT_LT(e->GetX(), 600.0f) << "frame " << frame;
+      ASSERT_GE(e->GetY(), 0.0f) << "frame " << frame;
+      ASSERT_LT(e->GetY(), 600.0f) << "frame " << frame;
+    }
+    if (frame % 500 == 250) {
+      CLevelStatus* status = level->GetStatus();
+      status->Type(Bonus_Flee).timer = 4.0f;
+      status->Type(Bonus_Gas).timer = 3.0f;
+    }
+  }
+  // Something happened: the hero ate and the enemies were out.
+  EXPECT_GT(eaten, 5);
+  EXPECT_GT(lost + cleared, 0);
+  EXPECT_GT(enemyFrames, 4000);
 }
 
 }  // namespace
