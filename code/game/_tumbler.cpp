@@ -6,10 +6,12 @@
 
 #include "tessel/tessel.h"
 
-void a_main() {
-  writeLog("Build: %i", 1338);
-  writeLog("%s", "");
+const aAppInfo& game_appInfo() {
+  static const aAppInfo info{"Korvane", "Build: 1338", "Korvane"};
+  return info;
+}
 
+void a_main() {
   // Until the graphics server exists, the shell only opens the game window and pumps it.
   aWindowSystem& ws = platform_windowSystem();
   aWindowDesc desc;

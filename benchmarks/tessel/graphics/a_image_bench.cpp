@@ -11,7 +11,7 @@
 
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_image.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/platform/sdl/a_sdlrenderdevice.h"
 
 namespace {

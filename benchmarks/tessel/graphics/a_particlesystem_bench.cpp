@@ -11,7 +11,7 @@
 
 #include "tessel/graphics/a_image.h"
 #include "tessel/graphics/a_particlesystem.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
 #include "tessel/platform/sdl/a_sdlrenderdevice.h"
 #include "tessel/platform/sdl/a_sdlwindowsystem.h"

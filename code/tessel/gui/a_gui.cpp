@@ -19,6 +19,7 @@
 #include "tessel/gui/a_guiinput.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/shell/a_log.h"
+#include "tessel/shell/a_random.h"
 
 namespace {
 
@@ -119,7 +120,6 @@ std::string fileText(const std::string& path) {
 
 aGUI::aGUI(const char* path, aImageManager* images, aSoundManager* sounds)
     : m_images(images), m_sounds(sounds), m_path(path ? path : "") {
-  m_graphics = aGraphServer::getSingleton();
   gui_setInputServer(aInputServer::getSingleton());
 
   aOptionsFile file(m_path.c_str());
@@ -287,7 +287,7 @@ void aGUI::loadAnimation(aOptionsFile& file, GuiElement& e) {
   if (file.hasKey("StartFrame"))
     start = file.getInt("StartFrame");
   else if (frames > 0)
-    start = std::rand() % frames;
+    start = a_rand() % frames;
 
   const int pictureWidth = e.picture.width();
   auto build = [&](const char* key, Rect16& keyRect) -> std::unique_ptr<aAnim> {

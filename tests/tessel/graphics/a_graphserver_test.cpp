@@ -10,7 +10,7 @@
 
 #include "support/render_fixture.h"
 #include "support/test_support.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/graphics/a_texture.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/platform/null/a_nullinputdevices.h"
@@ -35,6 +35,7 @@ class SlowDevice : public aNullRenderDevice {
 class GraphServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    app_setInfo({"Korvane", "", "Korvane"});
     platform_setWindowSystem(&ws);
     platform_setRenderDevice(&device);
     timer_setSource(&clock);
@@ -46,6 +47,7 @@ class GraphServerTest : public ::testing::Test {
     timer_setSource(nullptr);
     platform_setRenderDevice(nullptr);
     platform_setWindowSystem(nullptr);
+    app_setInfo({});
   }
   aGraphServer& make(bool fullscreen = false, bool use32 = true, bool vsync = false) {
     server = std::make_unique<aGraphServer>(800, 600, fullscreen, use32, nullptr, 100, vsync);
@@ -452,6 +454,8 @@ TEST_F(GraphServerTest, ScreenshotTakesTheFirstFreeNumber) {
 
 // The real device under the server: a frame with its background and fps text, a screenshot.
 TEST(GraphServerSdl, RendersAFrameAndSavesAScreenshot) {
+  aSdlPlatform platform;
+  aPlatformInstall install(platform.parts());
   test::TempDir home;
   app_setHomeDir(home.path().c_str());
   test::LogCapture log;
@@ -480,6 +484,8 @@ TEST(GraphServerSdl, RendersAFrameAndSavesAScreenshot) {
 }
 
 TEST(GraphServerSdl, ResetEventAndFullScreenKeepTexturesAndTheBackBuffer) {
+  aSdlPlatform platform;
+  aPlatformInstall install(platform.parts());
   test::TempDir home;
   test::LogCapture log;
   aGraphServer gs(800, 600, false, true);

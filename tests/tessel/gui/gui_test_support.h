@@ -9,7 +9,8 @@
 
 #include "support/test_support.h"
 #include "tessel/audio/a_soundmanager.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_keys.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/gui/a_guiinput.h"
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
@@ -18,8 +19,8 @@
 
 namespace guitest {
 
-// Key states as the input server encodes them.
-enum : std::uint8_t { Up = 0, Released = 1, Pressed = 2, Held = 3 };
+// Short names of the engine's key states.
+enum : std::uint8_t { Up = aKeyState_Up, Released = aKeyState_Released, Pressed = aKeyState_Pressed, Held = aKeyState_Held };
 
 // Input for the next update; next() ages pressed to held and released to up.
 class ScriptedInput {

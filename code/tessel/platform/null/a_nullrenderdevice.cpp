@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 namespace {
 std::string hex(std::uint32_t v) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/shell/a_log.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Picture headers and decoding: every supported type, refusals of bad or oversized files; the
 // golden comparison built on them.
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 #include <gtest/gtest.h>
 
