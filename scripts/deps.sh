@@ -8,6 +8,7 @@ packages=(
   libzzip-dev zlib1g-dev libdevil-dev libpng-dev libjpeg-dev libfreetype-dev
   fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev
   vorbis-tools lame twolame zip libvorbis-dev libmpg123-dev
+  fonts-play fonts-cherrybomb libcairo2-dev
 )
 
 missing=()
