@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev
   vorbis-tools lame twolame zip libvorbis-dev libmpg123-dev
   fonts-play fonts-cherrybomb libcairo2-dev
+  fluidsynth sox musescore-general-soundfont-small
 )
 
 missing=()
