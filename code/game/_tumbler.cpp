@@ -1,25 +1,145 @@
-// Start-up and teardown of the game.
+// The game's main function: the engine servers in their order, the loading screen, the game,
+// and the teardown that writes the player's settings.
 #include "game/_tumbler.h"
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
-#include "tessel/tessel.h"
+#include "game/config/c_config.h"
+#include "game/flow/c_current.h"
+#include "game/flow/c_game.h"
+#include "game/flow/c_savedata.h"
+#include "tessel/audio/a_soundmanager.h"
+#include "tessel/files/a_fileserver.h"
+#include "tessel/files/a_localeserver.h"
+#include "tessel/graphics/a_cacheserver.h"
+#include "tessel/graphics/a_graphserver.h"
+#include "tessel/graphics/a_imagemanager.h"
+#include "tessel/input/a_inputserver.h"
+#include "tessel/shell/a_exception.h"
+#include "tessel/shell/a_log.h"
+#include "tessel/shell/a_timer.h"
+
+namespace {
+
+struct LoadingScreen {
+  int counter = 0;
+  int total = 0;
+  bool looked = false;
+  aImage* loading = nullptr;
+  aImage* logoPub = nullptr;
+  aImage* logoDev = nullptr;
+};
+
+LoadingScreen& loadingScreen() {
+  static LoadingScreen screen;
+  return screen;
+}
+
+}  // namespace
+
+void loading_setTotal(int total) {
+  loadingScreen().counter = 0;
+  loadingScreen().total = total;
+}
+
+int loading_counter() { return loadingScreen().counter; }
+
+void drawLoadingScreen(int) {
+  LoadingScreen& s = loadingScreen();
+  aImageManager* images = aImageManager::getSingleton();
+  if (!s.looked && images) {
+    s.loading = images->getImage("Loading");
+    s.logoPub = images->getImage("LogoPub");
+    s.logoDev = images->getImage("LogoDev");
+    s.looked = true;
+  }
+  if (s.counter < s.total) ++s.counter;
+  static const float kSteps[9] = {0.0f, 0.22f, 0.34f, 0.46f, 0.58f, 0.70f, 0.82f, 1.0f, 1.0f};
+  const unsigned step = s.total > 0 ? static_cast<unsigned>(s.counter) * 8u / static_cast<unsigned>(s.total) : 8u;
+  const float fraction = kSteps[step < 9 ? step : 8];
+
+  aGraphServer* graphics = aGraphServer::getSingleton();
+  if (!graphics) return;
+  const int W = graphics->width(), H = graphics->height();
+  const int loadW = s.loading ? s.loading->width() : 0, loadH = s.loading ? s.loading->height() : 0;
+  const int devW = s.logoDev ? s.logoDev->width() : 0, devH = s.logoDev ? s.logoDev->height() : 0;
+  const int pubW = s.logoPub ? s.logoPub->width() : 0, pubH = s.logoPub ? s.logoPub->height() : 0;
+  const int filled = static_cast<int>(loadW * fraction);
+  int y = H / 2 - (loadH / 2 + devH + pubH + 70) / 2;
+
+  graphics->beginFrame();
+  if (s.logoDev) s.logoDev->drawWhole(static_cast<std::int16_t>((W - devW) / 2), static_cast<std::int16_t>(y));
+  y += devH + 25;
+  if (s.logoPub) s.logoPub->drawWhole(static_cast<std::int16_t>((W - pubW) / 2), static_cast<std::int16_t>(y));
+  y += pubH + 45;
+  if (s.loading) {
+    const int left = (W - loadW) / 2;
+    const int half = loadH / 2;
+    const auto u16 = [](int v) { return static_cast<std::uint16_t>(v < 0 ? 0 : v); };
+    if (filled > 0)
+      s.loading->drawRect(static_cast<std::int16_t>(left), static_cast<std::int16_t>(y),
+                          Rect16{0, u16(half), u16(filled), u16(half)});
+    if (loadW - filled > 0)
+      s.loading->drawRect(static_cast<std::int16_t>(left + filled), static_cast<std::int16_t>(y),
+                          Rect16{u16(filled), 0, u16(loadW - filled), u16(half)});
+  }
+  graphics->endFrame();
+}
 
 void a_main() {
   writeLog("Build: %i", 1338);
   writeLog("%s", "");
 
-  // Until the graphics server exists, the shell only opens the game window and pumps it.
-  aWindowSystem& ws = platform_windowSystem();
-  aWindowDesc desc;
-  desc.title = "Korvane";
-  desc.width = 800;
-  desc.height = 600;
-  if (!ws.createWindow(desc))
-    throw aException("Cannot create the game window", "a_main", sourceLocation(__FILE__, __LINE__));
-  while (!app_isQuit()) {
-    pumpMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  auto files = std::make_unique<aFileServer>();
+  files->assign("gamedata", "home:data/");
+  files->assign("userdata", "home:userdata/");
+
+  auto locale = std::make_unique<aLocaleServer>();
+  locale->load("gamedata:gui/locale/default.txt");
+
+  if (file_exists("userdata:settings.save"))
+    LoadSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
+
+  const GameSettings& settings = CurrentSettings();
+  auto* graphics = new aGraphServer(800, 600, settings.fullscreen != 0, true, nullptr, 100, settings.vsync != 0);
+  auto* input = new aInputServer();
+  auto* sounds = new aSoundManager("gamedata:sounds", "gamedata:sounds/properties.txt", "gamedata:sounds");
+  auto* images = new aImageManager("gamedata:images", "gamedata:images/properties.txt", "gamedata:images");
+  images->loadList("preload.txt");
+
+  images->setProgressCallback(drawLoadingScreen);
+  sounds->setProgressCallback(drawLoadingScreen);
+
+  auto cache = std::make_unique<aCacheServer>();
+  cache->readList("gamedata:images/cache.txt", "gamedata:images");
+  cache->setProgressCallback(drawLoadingScreen);
+
+  loading_setTotal(static_cast<int>(sounds->countList("load.txt")) + images->countList("load.txt") +
+                   static_cast<int>(cache->entries().size()));
+
+  aTimer timer;
+  timer.reset();
+  if (!cache->process())
+    throw aException("Game images precache error!", "a_main", sourceLocation("code\\game\\_tumbler", 91));
+  images->loadList("load.txt");
+  sounds->loadList("load.txt");
+  while (timer.getWholeSeconds() < 4) timer.wait(1);
+
+  auto* config = new CConfig();
+  {
+    CGame game;
+    game.Run();
   }
+
+  delete config;
+  delete input;
+  delete images;
+  delete sounds;
+  delete graphics;
+
+  SaveSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
+
+  cache.reset();
+  locale.reset();
+  files.reset();
 }
