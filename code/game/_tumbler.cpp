@@ -75,13 +75,11 @@ void drawLoadingScreen(int) {
   if (s.loading) {
     const int left = (W - loadW) / 2;
     const int half = loadH / 2;
+    const auto s16 = [](int v) { return static_cast<std::int16_t>(v); };
     const auto u16 = [](int v) { return static_cast<std::uint16_t>(v < 0 ? 0 : v); };
-    if (filled > 0)
-      s.loading->drawRect(static_cast<std::int16_t>(left), static_cast<std::int16_t>(y),
-                          Rect16{0, u16(half), u16(filled), u16(half)});
+    if (filled > 0) s.loading->drawRect(s16(left), s16(y), Rect16{0, s16(half), u16(filled), u16(half)});
     if (loadW - filled > 0)
-      s.loading->drawRect(static_cast<std::int16_t>(left + filled), static_cast<std::int16_t>(y),
-                          Rect16{u16(filled), 0, u16(loadW - filled), u16(half)});
+      s.loading->drawRect(s16(left + filled), s16(y), Rect16{s16(filled), 0, u16(loadW - filled), u16(half)});
   }
   graphics->endFrame();
 }

@@ -57,7 +57,7 @@ class CGame {
   aGUI* GetTopWindow() const { return m_stack.top(); }
   const WindowStack& GetWindowStack() const { return m_stack; }
   aGUI* GetMainMenu() const { return m_mainMenu; }
-  aGUI* GetHintWindow() const { return m_hint; }
+  aGUI* GetHintWindow() const { return m_hint.get(); }
   CProfileManager& GetProfiles() const { return *m_profiles; }
   CHighScores& GetHighScores() const { return *m_highScores; }
   aMusic* GetMenuMusic() const { return m_menuMusic.get(); }
