@@ -2,8 +2,6 @@
 // and the teardown that writes the player's settings.
 #include "game/_tumbler.h"
 
-#include <memory>
-
 #include "game/config/c_config.h"
 #include "game/flow/c_current.h"
 #include "game/flow/c_game.h"
@@ -84,60 +82,114 @@ void drawLoadingScreen(int) {
   graphics->endFrame();
 }
 
-void a_main() {
+namespace {
+
+// The servers a_main creates, in the order it destroys them.
+struct Servers {
+  aFileServer* files = nullptr;
+  aLocaleServer* locale = nullptr;
+  aGraphServer* graphics = nullptr;
+  aInputServer* input = nullptr;
+  aSoundManager* sounds = nullptr;
+  aImageManager* images = nullptr;
+  aCacheServer* cache = nullptr;
+  CConfig* config = nullptr;
+};
+
+Servers& servers() {
+  static Servers s;
+  return s;
+}
+
+}  // namespace
+
+void game_open() {
+  Servers& s = servers();
   writeLog("Build: %i", 1338);
   writeLog("%s", "");
 
-  auto files = std::make_unique<aFileServer>();
-  files->assign("gamedata", "home:data/");
-  files->assign("userdata", "home:userdata/");
+  s.files = new aFileServer();
+  s.files->assign("gamedata", "home:data/");
+  s.files->assign("userdata", "home:userdata/");
 
-  auto locale = std::make_unique<aLocaleServer>();
-  locale->load("gamedata:gui/locale/default.txt");
+  s.locale = new aLocaleServer();
+  s.locale->load("gamedata:gui/locale/default.txt");
 
   if (file_exists("userdata:settings.save"))
     LoadSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
 
   const GameSettings& settings = CurrentSettings();
-  auto* graphics = new aGraphServer(800, 600, settings.fullscreen != 0, true, nullptr, 100, settings.vsync != 0);
-  auto* input = new aInputServer();
-  auto* sounds = new aSoundManager("gamedata:sounds", "gamedata:sounds/properties.txt", "gamedata:sounds");
-  auto* images = new aImageManager("gamedata:images", "gamedata:images/properties.txt", "gamedata:images");
-  images->loadList("preload.txt");
+  s.graphics = new aGraphServer(800, 600, settings.fullscreen != 0, true, nullptr, 100, settings.vsync != 0);
+  s.input = new aInputServer();
+  s.sounds = new aSoundManager("gamedata:sounds", "gamedata:sounds/properties.txt", "gamedata:sounds");
+  s.images = new aImageManager("gamedata:images", "gamedata:images/properties.txt", "gamedata:images");
+  s.images->loadList("preload.txt");
 
-  images->setProgressCallback(drawLoadingScreen);
-  sounds->setProgressCallback(drawLoadingScreen);
+  s.images->setProgressCallback(drawLoadingScreen);
+  s.sounds->setProgressCallback(drawLoadingScreen);
 
-  auto cache = std::make_unique<aCacheServer>();
-  cache->readList("gamedata:images/cache.txt", "gamedata:images");
-  cache->setProgressCallback(drawLoadingScreen);
+  s.cache = new aCacheServer();
+  s.cache->readList("gamedata:images/cache.txt", "gamedata:images");
+  s.cache->setProgressCallback(drawLoadingScreen);
 
-  loading_setTotal(static_cast<int>(sounds->countList("load.txt")) + images->countList("load.txt") +
-                   static_cast<int>(cache->entries().size()));
+  loading_setTotal(static_cast<int>(s.sounds->countList("load.txt")) + s.images->countList("load.txt") +
+                   static_cast<int>(s.cache->entries().size()));
 
   aTimer timer;
   timer.reset();
-  if (!cache->process())
+  if (!s.cache->process())
     throw aException("Game images precache error!", "a_main", sourceLocation("code\\game\\_tumbler", 91));
-  images->loadList("load.txt");
-  sounds->loadList("load.txt");
+  s.images->loadList("load.txt");
+  s.sounds->loadList("load.txt");
+  // The loading screen stays at least four seconds.
   while (timer.getWholeSeconds() < 4) timer.wait(1);
 
-  auto* config = new CConfig();
+  s.config = new CConfig();
+}
+
+void game_close() {
+  Servers& s = servers();
+  delete s.config;
+  delete s.input;
+  delete s.images;
+  delete s.sounds;
+  delete s.graphics;
+  s.config = nullptr;
+  s.input = nullptr;
+  s.images = nullptr;
+  s.sounds = nullptr;
+  s.graphics = nullptr;
+
+  SaveSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
+
+  delete s.cache;
+  delete s.locale;
+  delete s.files;
+  s.cache = nullptr;
+  s.locale = nullptr;
+  s.files = nullptr;
+}
+
+void game_abandon() {
+  // What a failed start-up left behind, for callers that go on in the same process (tests, the
+  // headless runner); a_main itself leaves it to the entry point.
+  Servers& s = servers();
+  delete s.config;
+  delete s.cache;
+  delete s.images;
+  delete s.sounds;
+  delete s.input;
+  delete s.graphics;
+  delete s.locale;
+  delete s.files;
+  s = Servers{};
+}
+
+void a_main() {
+  game_open();
   {
     CGame game;
     game.Run();
   }
-
-  delete config;
-  delete input;
-  delete images;
-  delete sounds;
-  delete graphics;
-
-  SaveSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
-
-  cache.reset();
-  locale.reset();
-  files.reset();
+  game_close();
 }

@@ -7,3 +7,10 @@ void a_main();
 void drawLoadingScreen(int);
 void loading_setTotal(int total);
 int loading_counter();
+
+// a_main in three parts for callers that run the game frame by frame: every server created and
+// the data loaded behind the loading screen, then (after CGame is gone) the teardown and the
+// settings file; game_abandon frees what a start-up that threw left behind.
+void game_open();
+void game_close();
+void game_abandon();

@@ -103,6 +103,15 @@ void CGame::FillProfiles() {
 }
 
 void CGame::Run() {
+  Begin();
+  aTimer timer;
+  timer.reset();
+  while (!Frame(timer)) {
+  }
+  End();
+}
+
+void CGame::Begin() {
   m_profiles->Load("userdata:profiles.save");
   FillProfiles();
   if (!m_highScores->Load("userdata:highscore.save")) m_highScores->MakeDefault(1000, 1000);
@@ -118,41 +127,41 @@ void CGame::Run() {
   m_showScores = false;
   m_lastRank = -1;
   m_storyFade = 0;
+  m_last = 0;
+}
 
-  aTimer timer;
-  timer.reset();
-  float last = 0;
+bool CGame::Frame(const aTimer& timer) {
   aInputServer* input = aInputServer::getSingleton();
   aGraphServer* graphics = aGraphServer::getSingleton();
-  for (;;) {
+  if (input) input->update();
+  const auto key = [input](int k) { return input ? input->getKey(k) : 0; };
+  const auto down = [&key](int k) { return key(k) == 2 || key(k) == 3; };
+  if ((down(DIK_LMENU) || down(DIK_RMENU)) && key(DIK_RETURN) == 2) {
+    GameSettings& s = CurrentSettings();
+    s.fullscreen = s.fullscreen ? 0 : 1;
+    ApplyVideo(s);
+    ShowSettings(s);
     if (input) input->update();
-    const auto key = [input](int k) { return input ? input->getKey(k) : 0; };
-    const auto down = [&key](int k) { return key(k) == 2 || key(k) == 3; };
-    if ((down(DIK_LMENU) || down(DIK_RMENU)) && key(DIK_RETURN) == 2) {
-      GameSettings& s = CurrentSettings();
-      s.fullscreen = s.fullscreen ? 0 : 1;
-      ApplyVideo(s);
-      ShowSettings(s);
-      if (input) input->update();
-      last = timer.getSeconds();  // the switch itself is no game time
-    } else if (key(DIK_F12) == 2) {
-      if (graphics) graphics->screenshot("userdata/screenshot");
-      last = timer.getSeconds();
-    }
-    const float now = timer.getSeconds();
-    float dt = now - last;
-    last += dt;
-    dt = ClampFrameTime(dt);
-
-    const bool quit = Update(dt);
-    if (graphics) {
-      graphics->beginFrame();
-      Draw();
-      graphics->endFrame();
-    }
-    if (quit || app_isQuit()) break;
+    m_last = timer.getSeconds();  // the switch itself is no game time
+  } else if (key(DIK_F12) == 2) {
+    if (graphics) graphics->screenshot("userdata/screenshot");
+    m_last = timer.getSeconds();
   }
+  const float now = timer.getSeconds();
+  float dt = now - m_last;
+  m_last += dt;
+  dt = ClampFrameTime(dt);
 
+  const bool quit = Update(dt);
+  if (graphics) {
+    graphics->beginFrame();
+    Draw();
+    graphics->endFrame();
+  }
+  return quit || app_isQuit();
+}
+
+void CGame::End() {
   m_profiles->SetData(CurrentName().c_str(), CurrentProgress(), CurrentSettings());
   m_profiles->Save("userdata:profiles.save");
   m_highScores->Save("userdata:highscore.save");

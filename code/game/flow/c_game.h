@@ -15,6 +15,7 @@ class aFrameSet;
 class aGUI;
 class aImage;
 class aMusic;
+class aTimer;
 class aParticleSystem;
 class CHighScores;
 class CLevel;
@@ -30,7 +31,15 @@ class CGame {
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;
 
+  // The frame loop: Begin, Frame until it returns true, End.
   void Run();
+  // Loads profiles and high scores, applies the settings, enters the menus.
+  void Begin();
+  // One turn of the loop on the loop's timer: input, the global keys, the clamped step, update
+  // and draw. True when the loop must end.
+  bool Frame(const aTimer& timer);
+  // Stores the player's state in the profile and saves profiles and high scores.
+  void End();
   // One frame of the screens and rules; true when the program must end.
   bool Update(float dt);
   void Draw();
@@ -143,5 +152,6 @@ class CGame {
   // Values the screens keep between calls.
   bool m_backupTaken = false;
   bool m_storyAdvance = true;
+  float m_last = 0;  // the loop timer's reading already counted as game time
   aFont* m_storyFont = nullptr;
 };
