@@ -5,7 +5,7 @@
 #include "game/config/c_config.h"
 #include "game/flow/c_current.h"
 #include "game/flow/c_game.h"
-#include "game/flow/c_savedata.h"
+#include "game/flow/c_settingsfile.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_fileserver.h"
 #include "tessel/files/a_localeserver.h"
@@ -115,8 +115,14 @@ void game_open() {
   s.locale = new aLocaleServer();
   s.locale->load("gamedata:gui/locale/default.txt");
 
-  if (file_exists("userdata:settings.save"))
-    LoadSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
+  if (file_exists("userdata:settings.save")) {
+    SettingsRecord record;
+    if (settings_load("userdata:settings.save", record)) {
+      CurrentName() = record.name;
+      CurrentProgress() = record.progress;
+      CurrentSettings() = record.settings;
+    }
+  }
 
   const GameSettings& settings = CurrentSettings();
   s.graphics = new aGraphServer(800, 600, settings.fullscreen != 0, true, nullptr, 100, settings.vsync != 0);
@@ -160,7 +166,7 @@ void game_close() {
   s.sounds = nullptr;
   s.graphics = nullptr;
 
-  SaveSettingsFile("userdata:settings.save", CurrentName(), CurrentProgress(), CurrentSettings());
+  settings_save("userdata:settings.save", SettingsRecord{CurrentName(), CurrentProgress(), CurrentSettings()});
 
   delete s.cache;
   delete s.locale;

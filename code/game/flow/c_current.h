@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/flow/c_savedata.h"
+#include "game/flow/c_gameprogress.h"
 
 std::string& CurrentName();
 GameProgress& CurrentProgress();
