@@ -103,10 +103,14 @@ Servers& servers() {
 
 }  // namespace
 
+const aAppInfo& game_appInfo() {
+  // The entry point logs the version line and an empty line just before a_main runs.
+  static const aAppInfo info{"Korvane", "Build: 1338", "Korvane"};
+  return info;
+}
+
 void game_open() {
   Servers& s = servers();
-  writeLog("Build: %i", 1338);
-  writeLog("%s", "");
 
   s.files = new aFileServer();
   s.files->assign("gamedata", "home:data/");

@@ -1,5 +1,11 @@
-// The game's main function, called by the engine's entry point, and its loading screen.
+// The game's main function, called by the engine's entry point, its loading screen, and what the
+// engine says about the game.
 #pragma once
+
+#include "tessel/shell/a_entry.h"
+
+// Name (log header, single-instance lock), version line and window title.
+const aAppInfo& game_appInfo();
 
 void a_main();
 

@@ -2,4 +2,4 @@
 #include "game/_tumbler.h"
 #include "tessel/shell/a_entry.h"
 
-int main(int argc, char** argv) { return tessel_entry(argc, argv, &a_main); }
+int main(int argc, char** argv) { return tessel_entry(argc, argv, game_appInfo(), &a_main); }

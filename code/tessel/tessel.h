@@ -40,6 +40,7 @@
 #include "tessel/shell/a_exception.h"
 #include "tessel/shell/a_log.h"
 #include "tessel/shell/a_messagepump.h"
+#include "tessel/shell/a_random.h"
 #include "tessel/shell/a_singleinstance.h"
 #include "tessel/shell/a_singleton.h"
 #include "tessel/shell/a_timer.h"

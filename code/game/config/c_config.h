@@ -80,7 +80,7 @@ struct DoorConfig {
 };
 
 struct PortalConfig {
-  std::string door;      // animation of the portal's door
+  std::string door;  // animation of the portal's door
   std::string anim;
   std::string particle;  // empty: none
   std::string sound;     // empty: none

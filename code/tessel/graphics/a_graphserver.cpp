@@ -31,7 +31,7 @@ aGraphServer::aGraphServer(std::uint16_t width, std::uint16_t height, bool fulls
   m_clock.reset();
 
   aWindowDesc desc;
-  desc.title = title ? title : "Korvane";
+  desc.title = title ? title : app_info().windowTitle;
   desc.width = width;
   desc.height = height;
   desc.fullscreen = fullscreen;

@@ -14,7 +14,8 @@
 
 class aGraphServer : public aSingleton<aGraphServer> {
  public:
-  // title null means "Korvane". The window has no icon resource on this platform; iconId is kept.
+  // title null means the game's window title (app_info()). The window has no icon resource on
+  // this platform; iconId is kept.
   aGraphServer(std::uint16_t width, std::uint16_t height, bool fullscreen, bool use32, const char* title = nullptr,
                int iconId = 0, bool vsync = false);
   ~aGraphServer();

@@ -11,14 +11,11 @@
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_graphstate.h"
 #include "tessel/shell/a_log.h"
+#include "tessel/shell/a_random.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-
-// One generator for every system, seedable by tests. The classic LCG with 15-bit results, so a
-// draw divided by 32767 lies in [0, 1] whatever the C library's RAND_MAX is.
-unsigned g_randomState = 1;
 
 // 0 when ≤ 0 (or not a number), 255 when ≥ 1, otherwise rounded.
 std::uint32_t channel(float c) {
@@ -46,14 +43,11 @@ std::string keyword(const char* line) {
 
 }  // namespace
 
-void aParticleSystem::seedRandom(unsigned seed) { g_randomState = seed; }
+void aParticleSystem::seedRandom(unsigned seed) { a_srand(seed); }
 
-int aParticleSystem::random() {
-  g_randomState = g_randomState * 214013u + 2531011u;
-  return static_cast<int>((g_randomState >> 16) & 0x7FFF);
-}
+int aParticleSystem::random() { return a_rand(); }
 
-float aParticleSystem::rnd() const { return static_cast<float>(random()) / 32767.0f; }
+float aParticleSystem::rnd() const { return static_cast<float>(a_rand()) / static_cast<float>(A_RAND_MAX); }
 
 aParticleParams aParticleSystem::readParams(aStringList& lines) {
   aParticleParams p;

@@ -101,7 +101,7 @@ class aParticleSystem {
   // The vertices of the last draw (live count × 4 of them are valid).
   const std::vector<aVertex>& getVertices() const { return m_vertices; }
 
-  // The random generator every system draws from: 0..32767, like the classic rand().
+  // The engine's generator (shell/a_random.h) under the names the particle tests know.
   static void seedRandom(unsigned seed);
   static int random();
 

@@ -19,6 +19,7 @@
 #include "tessel/gui/a_guiinput.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/shell/a_log.h"
+#include "tessel/shell/a_random.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ void aGUI::loadAnimation(aOptionsFile& file, GuiElement& e) {
   if (file.hasKey("StartFrame"))
     start = file.getInt("StartFrame");
   else if (frames > 0)
-    start = std::rand() % frames;
+    start = a_rand() % frames;
 
   const int pictureWidth = e.picture.width();
   auto build = [&](const char* key, Rect16& keyRect) -> std::unique_ptr<aAnim> {

@@ -15,6 +15,7 @@
 
 namespace {
 std::string g_homeDir;
+aAppInfo g_app;
 int g_argc = 0;
 char** g_argv = nullptr;
 const char kRule[] = "-----------------------------------------------------------------";
@@ -40,11 +41,18 @@ const char* app_homeDir() {
 }
 
 void app_setHomeDir(const char* dir) { g_homeDir = dir ? dir : ""; }
+const aAppInfo& app_info() { return g_app; }
+void app_setInfo(const aAppInfo& app) {
+  g_app.name = app.name ? app.name : "";
+  g_app.versionLine = app.versionLine ? app.versionLine : "";
+  g_app.windowTitle = app.windowTitle ? app.windowTitle : "";
+}
 int app_argc() { return g_argc; }
 char** app_argv() { return g_argv; }
 
-int tessel_entry(int argc, char** argv, void (*gameMain)()) {
-  aSingleInstance instance("Korvane");
+int tessel_entry(int argc, char** argv, const aAppInfo& app, void (*gameMain)()) {
+  app_setInfo(app);
+  aSingleInstance instance(g_app.name);
   if (!instance.acquire()) return 0;  // the running copy was asked to come to the front
   g_argc = argc;
   g_argv = argv;
@@ -57,7 +65,7 @@ int tessel_entry(int argc, char** argv, void (*gameMain)()) {
   writeLog("%s", "");
   writeLog("tessel Engine %s started", "v1.1");
   writeLog("%s", kRule);
-  writeLog("Application: %s", "Korvane");
+  writeLog("Application: %s", g_app.name);
   writeLog("Launched on: %.2u.%.2u.%.4u, %.2u:%.2u:%.2u", unsigned(local.tm_mday), unsigned(local.tm_mon + 1),
            unsigned(local.tm_year + 1900), unsigned(local.tm_hour), unsigned(local.tm_min), unsigned(local.tm_sec));
   writeLog("%s", kRule);
@@ -68,6 +76,10 @@ int tessel_entry(int argc, char** argv, void (*gameMain)()) {
 
   bool failed = false;
   try {
+    if (*g_app.versionLine) {
+      writeLog("%s", g_app.versionLine);
+      writeLog("%s", "");
+    }
     gameMain();
   } catch (aException& e) {
     writeLog("\n\n%s\n", e.getText());

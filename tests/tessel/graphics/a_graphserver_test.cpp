@@ -35,6 +35,7 @@ class SlowDevice : public aNullRenderDevice {
 class GraphServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    app_setInfo({"Korvane", "", "Korvane"});
     platform_setWindowSystem(&ws);
     platform_setRenderDevice(&device);
     timer_setSource(&clock);
@@ -46,6 +47,7 @@ class GraphServerTest : public ::testing::Test {
     timer_setSource(nullptr);
     platform_setRenderDevice(nullptr);
     platform_setWindowSystem(nullptr);
+    app_setInfo({});
   }
   aGraphServer& make(bool fullscreen = false, bool use32 = true, bool vsync = false) {
     server = std::make_unique<aGraphServer>(800, 600, fullscreen, use32, nullptr, 100, vsync);

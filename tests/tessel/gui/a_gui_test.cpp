@@ -9,6 +9,7 @@
 #include "tessel/files/a_localeserver.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_imagemanager.h"
+#include "tessel/shell/a_random.h"
 
 namespace {
 
@@ -344,6 +345,25 @@ TEST_F(GuiLoad, AnimImageFramesRunRowByRow) {
   EXPECT_FLOAT_EQ(d.anim->frameTime(), 0.025f);
   EXPECT_LT(d.anim->currentFrame(), 4);
   EXPECT_FALSE(d.activeAnim) << "no RectActive, no active animation";
+}
+
+TEST_F(GuiLoad, AnimImageWithoutStartFrameDrawsItFromTheEngineGenerator) {
+  env.picture("sheet.png", 128, 64, 0xFF00FF00);
+  env.write("properties.txt", "sheet.png 8888 8888\n");
+  env.write("load.txt", "sheet\n");
+  std::string root = env.dir.path();
+  root.pop_back();
+  aImageManager images(root.c_str(), env.dir.file("properties.txt").c_str(), root.c_str());
+  images.loadList("load.txt");
+  const char* text = "[AnimImage]\nLocalRect = 0 0 32 32\nUseStatus = 1\nImageName = sheet\nManyFrames = 7\n"
+                     "RectNonActive = 0 0 32 32\n";
+  // Seed 1 draws 41 then 18467: frames 41 % 7 = 6 and 18467 % 7 = 1.
+  a_srand(1);
+  auto first = window(text, &images);
+  auto second = window(text, &images);
+  ASSERT_TRUE(first->element(0).anim && second->element(0).anim);
+  EXPECT_EQ(first->element(0).anim->currentFrame(), 6);
+  EXPECT_EQ(second->element(0).anim->currentFrame(), 1);
 }
 
 TEST_F(GuiLoad, ImageKeys) {

@@ -12,9 +12,12 @@
 #include "tessel/shell/a_exception.h"
 #include "tessel/shell/a_log.h"
 #include "tessel/shell/a_messagepump.h"
+#include "tessel/shell/a_singleinstance.h"
 #include "tessel/shell/a_timer.h"
 
 namespace {
+
+const aAppInfo kApp{"Korvane", "", "Korvane"};
 
 class EntryTest : public ::testing::Test {
  protected:
@@ -33,6 +36,7 @@ class EntryTest : public ::testing::Test {
     app_setHomeDir(nullptr);
   }
   std::string log() const { return test::readFile(home.file("tessel.log")); }
+  const std::string& runtimeDir() const { return runtime.path(); }
 
   test::TempDir runtime, home;
   aNullWindowSystem ws;
@@ -42,7 +46,7 @@ class EntryTest : public ::testing::Test {
 TEST_F(EntryTest, NormalRunWritesHeaderAndStopLines) {
   static bool ran = false;
   ran = false;
-  int rc = tessel_entry(0, nullptr, [] {
+  int rc = tessel_entry(0, nullptr, kApp, [] {
     ran = true;
     writeLog("inside");
   });
@@ -70,7 +74,7 @@ TEST_F(EntryTest, NormalRunWritesHeaderAndStopLines) {
 }
 
 TEST_F(EntryTest, EngineExceptionIsLoggedAndShown) {
-  int rc = tessel_entry(0, nullptr,
+  int rc = tessel_entry(0, nullptr, kApp,
                         [] { throw aException("Game images precache error!", "a_main", "(_tumbler, line 91)"); });
   EXPECT_EQ(rc, 1);
   const std::string text = log();
@@ -92,7 +96,7 @@ TEST_F(EntryTest, OtherExceptionGetsTheGenericTextAndFullScreenIsMinimised) {
   static bool inputDestroyed = false;
   inputDestroyed = false;
   shell_services().destroyInput = [] { inputDestroyed = true; };
-  int rc = tessel_entry(0, nullptr, [] { throw std::runtime_error("boom"); });
+  int rc = tessel_entry(0, nullptr, kApp, [] { throw std::runtime_error("boom"); });
   EXPECT_EQ(rc, 1);
   EXPECT_NE(log().find("] \n\nNoncatched critical error!\n\n"), std::string::npos) << log();
   ASSERT_GE(ws.calls.size(), 3u);
@@ -104,11 +108,39 @@ TEST_F(EntryTest, OtherExceptionGetsTheGenericTextAndFullScreenIsMinimised) {
 TEST_F(EntryTest, SecondCopyReturnsAtOnceWithoutLog) {
   static int inner = -1;
   inner = -1;
-  int rc = tessel_entry(0, nullptr, [] { inner = tessel_entry(0, nullptr, [] { FAIL() << "second copy ran"; }); });
+  int rc = tessel_entry(0, nullptr, kApp, [] { inner = tessel_entry(0, nullptr, kApp, [] { FAIL() << "second copy ran"; }); });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(inner, 0);
   const std::string text = log();
   EXPECT_EQ(text.find("started"), text.rfind("started"));  // one header only
+}
+
+TEST_F(EntryTest, TheGameNamesTheApplicationTheLockAndTheVersionLine) {
+  static const aAppInfo other{"Tilegame", "Build: 7", "Tiles"};
+  int rc = tessel_entry(0, nullptr, other, [] {
+    EXPECT_STREQ(app_info().windowTitle, "Tiles");
+    writeLog("inside");
+  });
+  EXPECT_EQ(rc, 0);
+  const std::string text = log();
+  const std::size_t app = text.find("Application: Tilegame\n");
+  const std::size_t version = text.find("] Build: 7\n");
+  const std::size_t inside = text.find("] inside\n");
+  ASSERT_NE(app, std::string::npos) << text;
+  ASSERT_NE(version, std::string::npos) << text;
+  ASSERT_NE(inside, std::string::npos) << text;
+  EXPECT_LT(app, version);
+  EXPECT_LT(version, inside);
+  EXPECT_EQ(text.find("Korvane"), std::string::npos) << "the engine does not name a game of its own";
+  // The lock is the game's: a held "Tilegame" lock refuses a second copy of it only.
+  aSingleInstance held("Tilegame", runtimeDir().c_str());
+  ASSERT_TRUE(held.acquire());
+  static bool ran = false;
+  ran = false;
+  EXPECT_EQ(tessel_entry(0, nullptr, other, [] { ran = true; }), 0);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(tessel_entry(0, nullptr, kApp, [] { ran = true; }), 0);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
