@@ -38,7 +38,7 @@ class CBonus : public CGameObject {
   ~CBonus() override;
 
   // False when the bonus name is not configured.
-  bool IsCreated() const { return m_config != nullptr; }
+  bool IsValid() const { return m_config != nullptr; }
 
   void Update(float dt) override;
   void Draw() override;

@@ -23,7 +23,7 @@ class CEnemy : public CGameObject {
   ~CEnemy() override;
 
   // False when the enemy kind, its Body set, "GhostGray" or "GhostFreeze" is missing.
-  bool IsCreated() const { return m_created; }
+  bool IsValid() const { return m_created; }
 
   float GetMaxStep() override;
   void Update(float dt) override;

@@ -32,7 +32,7 @@ class CHero : public CGameObject {
   ~CHero() override;
 
   // False when the walking set "Hero" is missing: such a hero is not put into a level.
-  bool IsCreated() const { return m_created; }
+  bool IsValid() const { return m_created; }
 
   float GetMaxStep() override;
   void Update(float dt) override;
@@ -107,9 +107,3 @@ class CHero : public CGameObject {
   int m_state = Appearing;
   bool m_created = false;
 };
-
-// Draws the current frame with its source rectangle shrunk by a pixel on every side, as every
-// actor drawing animations of sets does. opacity 0..1 becomes the top byte over white.
-void actor_drawInset(const aAnim* anim, float x, float y, std::uint32_t colour = 0xFFFFFFFF,
-                     const aVec2* scale = nullptr);
-std::uint32_t actor_opacityColour(float alpha);

@@ -118,7 +118,8 @@ class CLevelStatus {
  private:
   void AddFlight(float sx, float sy, float tx, float ty, const Rect16& rect);
   void AddPopup(const char* text, float x, float y, float phase, std::uint32_t colour, int value);
-  void UpdateDisplay(float dt);
+  void UpdatePopupsAndFlights(float dt);
+  void UpdateSlotsAndShown(float dt);
   void DrawAtlasCentred(const Rect16& rect, float cx, float cy) const;
 
   TypeRecord m_types[Bonus_TypeCount];

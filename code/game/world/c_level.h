@@ -43,6 +43,9 @@ class CLevel {
 
   // The InputFlags of the input server's current state.
   static LevelInput ReadInput();
+  // InputFlags from the mouse motion and the key states (0 up, 1 released, 2 pressed, 3 held) of
+  // the left mouse button and the Left, Right, Up and Down arrows.
+  static int MakeInputFlags(bool mouseMoved, int leftButton, int left, int right, int up, int down);
 
   CGrid* GetGrid() const { return m_grid; }
   CHero* GetHero() const { return m_hero; }
@@ -95,6 +98,7 @@ class CLevel {
   std::vector<aParticleSystem*> m_upperParticles;
   CBonus* m_bonusCells[400] = {};
   std::uint16_t m_objects[400] = {};
+  std::vector<int> m_bonusHome;  // the cell each bonus was made for
   CLevelStatus* m_status = nullptr;
   CHero* m_hero = nullptr;
   CGrid* m_grid = nullptr;
