@@ -14,7 +14,7 @@
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/gui/a_gui.h"
 #include "tessel/input/a_keys.h"
-#include "tests/game/flow/game_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
