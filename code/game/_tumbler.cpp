@@ -40,6 +40,10 @@ void loading_setTotal(int total) {
   loadingScreen().total = total;
 }
 
+// The images belong to the image manager: forgotten with it, so a second start in one process
+// (tests, the headless runner) looks them up anew.
+void loading_forgetImages() { loadingScreen() = LoadingScreen{}; }
+
 int loading_counter() { return loadingScreen().counter; }
 
 void drawLoadingScreen(int) {
@@ -159,6 +163,7 @@ void game_open() {
 
 void game_close() {
   Servers& s = servers();
+  loading_forgetImages();
   delete s.config;
   delete s.input;
   delete s.images;
@@ -184,6 +189,7 @@ void game_abandon() {
   // What a failed start-up left behind, for callers that go on in the same process (tests, the
   // headless runner); a_main itself leaves it to the entry point.
   Servers& s = servers();
+  loading_forgetImages();
   delete s.config;
   delete s.cache;
   delete s.images;

@@ -13,6 +13,7 @@ void a_main();
 void drawLoadingScreen(int);
 void loading_setTotal(int total);
 int loading_counter();
+void loading_forgetImages();
 
 // a_main in three parts for callers that run the game frame by frame: every server created and
 // the data loaded behind the loading screen, then (after CGame is gone) the teardown and the
