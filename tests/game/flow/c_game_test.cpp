@@ -204,11 +204,10 @@ TEST_F(GameFlow, AltEnterSwitchesOncePerPressAndF12IsTheElseBranch) {
   EXPECT_EQ(CurrentSettings().fullscreen != 0, fullscreen) << "Enter alone does not switch";
 
   // Alt+Enter and F12 in one frame: only the switch.
-  namespace fs = std::filesystem;
+  frames(1);
   const auto shots = [this] {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(m_home.path() + "userdata"))
-      n += e.path().filename().string().rfind("screenshot", 0) == 0;
+    for (const std::string& call : m_platform.render.calls) n += call.rfind("screenshot ", 0) == 0;
     return n;
   };
   m_platform.input.setKey(DIK_RMENU, true);
