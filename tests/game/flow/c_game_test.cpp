@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/actors/c_bonus.h"
+
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
 #include "game/flow/c_current.h"
@@ -279,6 +281,59 @@ TEST_F(GameFlow, LastLifeLostEntersTheHighScoreAndMenusOpenOnTheScores) {
   EXPECT_EQ(entries[game().GetLastRank()].score, 12345);
   click("Ok");
   EXPECT_TRUE(top() == game().GetMainMenu());
+}
+
+TEST_F(GameFlow, LevelCompleteCountsUpAfterTheJingleOneLinePerFrame) {
+  open();
+  createProfile("Quick");
+  startNewGame("Easy");
+  play();
+  CLevel* level = game().GetLevel();
+  CLevelStatus* status = level->GetStatus();
+  for (int i = 0; i < 600 && !topIs("LevelComplete"); ++i) {
+    if (top() && top() == game().GetHintWindow()) click("Ok");
+    // Everything eaten at once: the hero leaves and the level is complete.
+    for (int t : {Bonus_Pellet, Bonus_Story}) status->Type(t).collected = status->Type(t).placed;
+    frames(1);
+  }
+  ASSERT_TRUE(topIs("LevelComplete"));
+  aGUI* w = top();
+  const auto visible = [w](const char* name) { return w->element(w->findElement(name)).visibility; };
+  const char* const lines[] = {"FruitScore", "EnemyScore", "ClearScore", "TotalScore", "ContButton"};
+  for (const char* line : lines) EXPECT_EQ(visible(line), line[0] == 'T' ? visible(line) : 0) << line;
+
+  const aAudioHandle jingle = m_platform.audio.lastHandle();
+  frames(30);
+  EXPECT_FLOAT_EQ(game().GetCountUpTimer(), 0.0f) << "nothing moves while the jingle plays";
+  EXPECT_EQ(visible("FruitScore"), 0);
+  m_platform.audio.finish(jingle);
+
+  const int scoreBefore = status->score;
+  int revealed = 0;
+  for (int i = 0; i < 120 && visible("ContButton") != 2; ++i) {
+    int before = 0, after = 0;
+    for (const char* line : {"FruitScore", "EnemyScore", "ClearScore"}) before += visible(line) != 0;
+    const bool contBefore = visible("ContButton") == 2;
+    frames(1);
+    for (const char* line : {"FruitScore", "EnemyScore", "ClearScore"}) after += visible(line) != 0;
+    const bool contAfter = visible("ContButton") == 2;
+    EXPECT_LE(after - before + (contAfter && !contBefore), 1) << "at most one line per frame";
+    revealed = after;
+  }
+  ASSERT_EQ(visible("ContButton"), 2);
+  EXPECT_EQ(revealed, status->AllCollected() ? 3 : 2);
+  EXPECT_GE(game().GetCountUpTimer(), status->AllCollected() ? 0.9f : 0.6f);
+  EXPECT_EQ(w->element(w->findElement("FruitScore")).text, "+0") << "no fruit placed: no fruit bonus";
+  EXPECT_GE(status->score, scoreBefore);
+
+  const int score = status->score;
+  ASSERT_TRUE(click("ContButton"));
+  EXPECT_EQ(CurrentProgress().level, 2);
+  EXPECT_EQ(CurrentProgress().score, score);
+  skipStory();
+  frames(2);
+  EXPECT_TRUE(topIs("LevelStart"));
+  EXPECT_EQ(game().GetLevel()->GetStatus()->score, score) << "the score goes on into the next level";
 }
 
 TEST_F(GameFlow, ExitAsksAndYesEndsTheLoop) {
