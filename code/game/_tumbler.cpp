@@ -46,6 +46,14 @@ void loading_forgetImages() { loadingScreen() = LoadingScreen{}; }
 
 int loading_counter() { return loadingScreen().counter; }
 
+float loading_barFraction(int counter, int total) {
+  // Eight coarse steps; full in the last eighth.
+  static const float kSteps[9] = {0.0f, 0.22f, 0.34f, 0.46f, 0.58f, 0.70f, 0.82f, 1.0f, 1.0f};
+  if (total <= 0) return 1.0f;
+  const unsigned step = static_cast<unsigned>(counter) * 8u / static_cast<unsigned>(total);
+  return kSteps[step < 9 ? step : 8];
+}
+
 void drawLoadingScreen(int) {
   LoadingScreen& s = loadingScreen();
   aImageManager* images = aImageManager::getSingleton();
@@ -56,9 +64,7 @@ void drawLoadingScreen(int) {
     s.looked = true;
   }
   if (s.counter < s.total) ++s.counter;
-  static const float kSteps[9] = {0.0f, 0.22f, 0.34f, 0.46f, 0.58f, 0.70f, 0.82f, 1.0f, 1.0f};
-  const unsigned step = s.total > 0 ? static_cast<unsigned>(s.counter) * 8u / static_cast<unsigned>(s.total) : 8u;
-  const float fraction = kSteps[step < 9 ? step : 8];
+  const float fraction = loading_barFraction(s.counter, s.total);
 
   aGraphServer* graphics = aGraphServer::getSingleton();
   if (!graphics) return;

@@ -13,6 +13,8 @@ void a_main();
 void drawLoadingScreen(int);
 void loading_setTotal(int total);
 int loading_counter();
+// The filled part of the bar after `counter` of `total` items.
+float loading_barFraction(int counter, int total);
 void loading_forgetImages();
 
 // a_main in three parts for callers that run the game frame by frame: every server created and

@@ -50,6 +50,8 @@ Playlist& playlist() {
 
 }  // namespace
 
+void CGame::ForgetPlaylist() { playlist() = Playlist{}; }
+
 CGame::CGame() {
   aImageManager* images = aImageManager::getSingleton();
   aSoundManager* sounds = aSoundManager::getSingleton();
@@ -235,9 +237,11 @@ void CGame::NextTrack() {
     list.loaded = true;
   }
   m_gameMusic.reset();
+  m_gameTrack.clear();
   // An empty or missing playlist leaves the level without music.
   if (list.lines.isEnd()) return;
-  const std::string path = "gamedata:music/" + list.lines.getCurrent();
+  m_gameTrack = list.lines.getCurrent();
+  const std::string path = "gamedata:music/" + m_gameTrack;
   m_gameMusic = std::make_unique<aMusic>(path.c_str(), 1.0f);
   m_gameMusic->setVolume(CurrentSettings().musicVolume);
   list.lines.next();

@@ -53,6 +53,8 @@ class CGame {
   void ChooseMainMenu();
 
   void NextTrack();
+  // The playlist is read once per process; a new data set in the same process (tests) reads it anew.
+  static void ForgetPlaylist();
   bool LoadStoryPage(int level, int n);
   void DrawStory();
 
@@ -71,6 +73,8 @@ class CGame {
   CHighScores& GetHighScores() const { return *m_highScores; }
   aMusic* GetMenuMusic() const { return m_menuMusic.get(); }
   aMusic* GetGameMusic() const { return m_gameMusic.get(); }
+  // The playlist line the game music was made from; empty without game music.
+  const std::string& GetGameTrack() const { return m_gameTrack; }
   int GetLastRank() const { return m_lastRank; }
   int GetStoryPage() const { return m_storyPage; }
   float GetStoryFade() const { return m_storyFade; }
@@ -143,6 +147,7 @@ class CGame {
   CLevel* m_level = nullptr;
   std::unique_ptr<aMusic> m_menuMusic;
   std::unique_ptr<aMusic> m_gameMusic;
+  std::string m_gameTrack;
   std::unique_ptr<aImage> m_storyPicture;
   const std::vector<std::string>* m_storyLines = nullptr;
   std::int32_t m_storyPage = 0;

@@ -299,8 +299,8 @@ TEST_F(GameFlow, LevelCompleteCountsUpAfterTheJingleOneLinePerFrame) {
   ASSERT_TRUE(topIs("LevelComplete"));
   aGUI* w = top();
   const auto visible = [w](const char* name) { return w->element(w->findElement(name)).visibility; };
-  const char* const lines[] = {"FruitScore", "EnemyScore", "ClearScore", "TotalScore", "ContButton"};
-  for (const char* line : lines) EXPECT_EQ(visible(line), line[0] == 'T' ? visible(line) : 0) << line;
+  for (const char* line : {"FruitScore", "EnemyScore", "ClearScore", "ContButton", "ContText"})
+    EXPECT_EQ(visible(line), 0) << line;
 
   const aAudioHandle jingle = m_platform.audio.lastHandle();
   frames(30);
