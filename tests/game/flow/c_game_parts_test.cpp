@@ -82,7 +82,7 @@ TEST_F(BareGame, PlaylistGivesTracksInFileOrderAndWrapsAround) {
 }
 
 TEST_F(BareGame, EmptyOrMissingPlaylistGivesNoGameMusic) {
-  for (const char* file : {"", nullptr}) {
+  for (const char* file : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
     CGame::ForgetPlaylist();
     std::filesystem::remove(m_dir.path() + "data/music/playlist.txt");
     if (file) playlist(file);
