@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "home_fixture.h"
+#include "support/home_fixture.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 #include "tessel/files/a_filedata.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/gui/a_gui.h"

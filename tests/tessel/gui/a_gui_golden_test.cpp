@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "support/image_compare.h"
 #include "support/render_fixture.h"
 #include "support/test_support.h"
