@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "game/level/c_levelfile.h"
@@ -197,6 +198,11 @@ bool Parse(const std::string& text, SetSource* out, std::vector<Problem>* proble
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineNo = int(i) + 1;
     const std::string& line = lines[i];
+    // A zero byte would end a name early in the file's name tables.
+    if (std::any_of(line.begin(), line.end(), [](char ch) { return (ch >= 0 && ch < 32 && ch != '\t') || ch == 127; })) {
+      problem(lineNo, "control character in the line");
+      continue;
+    }
     const auto w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& key = w[0];
@@ -439,8 +445,14 @@ void Validate(const SetSource& set, const ConfigNames* config, std::vector<Probl
     }
     for (const std::string& name : level.extras)
       if (!known("bonus", name)) problem(level.line, -1, "extra bonus '" + name + "' is not defined by bonus.ini");
-    for (const EnemySource& en : level.enemies)
+    for (const EnemySource& en : level.enemies) {
       if (!known("enemy", en.name)) problem(en.line, -1, "enemy '" + en.name + "' is not defined by enemy.ini");
+      // The game's reader refuses faster enemies (kMaxEnemySpeed).
+      for (int s = 0; s < 4; ++s)
+        if (std::fabs(en.values[s]) > kMaxEnemySpeed)
+          problem(en.line, -1, std::string("enemy ") + kEnemyKeys[s] + " speed beyond " +
+                                   std::to_string(int(kMaxEnemySpeed)) + " pixels per second");
+    }
 
     for (int b : births) {
       bool open = false;
@@ -606,6 +618,62 @@ std::vector<unsigned char> Build(const std::string& text, const ConfigNames* con
   Validate(set, config, problems);
   if (problems->size() != before) return {};
   return Compile(set);
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& err) {
+  static const char* const kUsage = "usage: levelc [--config DIR] [--check] [-o OUT.lev] SOURCE.txt\n";
+  std::string config, out, source;
+  bool checkOnly = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--config" && i + 1 < args.size()) {
+      config = args[++i];
+    } else if (a == "-o" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (a == "--check") {
+      checkOnly = true;
+    } else if (!a.empty() && a[0] != '-' && source.empty()) {
+      source = a;
+    } else {
+      err << kUsage;
+      return 2;
+    }
+  }
+  if (source.empty() || (out.empty() && !checkOnly)) {
+    err << kUsage;
+    return 2;
+  }
+  std::ifstream in(source, std::ios::binary);
+  if (!in) {
+    err << source << ": cannot read the file\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+
+  ConfigNames names;
+  if (!config.empty()) names = ReadConfig(config);
+  std::vector<Problem> problems;
+  const auto bytes = Build(text.str(), config.empty() ? nullptr : &names, &problems);
+  for (const auto& p : problems) err << p.Text(source) << "\n";
+  if (!problems.empty()) return 1;
+  if (checkOnly) return 0;
+
+  // Written beside the target and renamed, so a failed run never leaves half a file.
+  const std::string temp = out + ".tmp";
+  bool ok;
+  {
+    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    o.close();
+    ok = bool(o);
+  }
+  if (!ok || std::rename(temp.c_str(), out.c_str()) != 0) {
+    err << out << ": cannot write the file\n";
+    std::remove(temp.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace levelc

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -84,5 +85,9 @@ unsigned ReduceMask(unsigned mask);
 // Parse, validate and compile in one go: the bytes, or empty with the problems filled.
 std::vector<unsigned char> Build(const std::string& text, const ConfigNames* config,
                                  std::vector<Problem>* problems);
+
+// The command line (without the program name): 0 done, 1 problems or files that cannot be read
+// or written, 2 wrong arguments. Problems and failures go to err, one a line.
+int Run(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace levelc

@@ -14,8 +14,6 @@ namespace {
 constexpr std::size_t kLayerBytes = 2 * kCellCount;
 constexpr std::size_t kBackgroundAt = 2 * kLayerBytes;  // 1600
 constexpr std::size_t kFixedRecord = kBackgroundAt + 8;  // background and the extra-bonus count
-// Faster enemies would need so many sub-steps a frame that the game stalls.
-constexpr float kMaxSpeed = 30000.0f;
 
 const char* const kTableNames[kTableCount] = {"bonus",      "enemy",  "tileset", "birth point",
                                               "background", "spikes", "button",  "door"};
@@ -46,7 +44,7 @@ int tableOfKind(int kind) {
   }
 }
 
-bool speedOk(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxSpeed; }
+bool speedOk(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxEnemySpeed; }
 
 }  // namespace
 

@@ -38,6 +38,8 @@ inline std::uint16_t object_code(int kind, int index) { return std::uint16_t((in
 constexpr int kPortalEnds = 6;
 constexpr int kUsableTilesets = 10;
 constexpr std::size_t kEnemyRecordSize = 28;
+// Faster enemies are refused: the level's sub-steps would stall the game.
+constexpr float kMaxEnemySpeed = 30000.0f;
 
 struct LevelEnemy {
   std::int32_t name = 0;  // index into the enemy names

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "game/level/c_levelfile.h"
 #include "game/level/level_text.h"
@@ -74,6 +76,8 @@ TEST(LevelcParse, ReportsSyntaxProblemsWithTheirLine) {
       {"tileset 1 Brick\ntileset 1 Stone\nlevel A\n" + map, 2, "given twice"},
       {"level A\nwalls 0\n", 1, "no map"},
       {"# only a comment\n", 0, "no level"},
+      {"legend x bonus Pel" + std::string(1, '\0') + "let\nlevel A\n" + map, 1, "control character"},
+      {"level A\nextra Ch\x01rry\n" + map, 2, "control character"},
   };
   for (const Case& c : cases) {
     levelc::SetSource set;
@@ -107,6 +111,9 @@ TEST(LevelcCheck, RefusesBrokenLevelsNamingCellAndReason) {
       {"unknown character", Level({"#####", "#h?o#", "#####"}), 22, "not in the legend"},
       {"tileset 12", "tileset 12 Odd\n" + Level({"#####", "#h.o#", "#####"}), -1, "tileset number 12 is not 0-9", 0},
       {"walls without tileset", Level({"#####", "#h.o#", "#####"}, "walls 3"), -1, "has no tileset line"},
+      {"enemy too fast",
+       Level({"#####", "#h.o#", "#####"}, "enemy Ghost normal=1 flee=2 chase=30001 escape=4 sight=5 delay=6"), -1,
+       "enemy chase speed beyond 30000 pixels per second"},
   };
   for (const Case& c : cases) {
     const auto problems = check(kPreamble + c.source);
@@ -221,4 +228,41 @@ TEST(LevelcCompile, WritesWhatTheGameReads) {
   EXPECT_TRUE(r.extraBonuses.empty());
   EXPECT_TRUE(r.enemies.empty());
   EXPECT_EQ(r.tiles[0] & 0x7C00, 0);  // walls of tileset 0 by default
+}
+
+TEST(LevelcCommand, WritesOnlyWhatPassesAndSaysWhy) {
+  test::TempDir dir;
+  const std::string good = dir.file("good.txt"), bad = dir.file("bad.txt"), out = dir.file("out.lev");
+  test::writeFile(good, std::string(kPreamble) + Level({"#####", "#h.o#", "#####"}));
+  test::writeFile(bad, std::string(kPreamble) + Level({"#####", "#..o#", "#####"}));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+    bool written;
+  };
+  const Case cases[] = {
+      {{}, 2, "usage:", false},
+      {{good}, 2, "usage:", false},
+      {{"-x", good}, 2, "usage:", false},
+      {{"-o", out, dir.file("missing.txt")}, 1, "missing.txt: cannot read the file", false},
+      {{"-o", out, bad}, 1, "bad.txt:10: level 1 \"Test\": needs exactly one hero start, has 0", false},
+      {{"--check", good}, 0, "", false},
+      {{"-o", dir.file("no/such/dir/out.lev"), good}, 1, "out.lev: cannot write the file", false},
+      {{"-o", out, good}, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(levelc::Run(c.args, err), c.status) << c.message;
+    if (*c.message)
+      EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    else
+      EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(std::filesystem::exists(out), c.written) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+  }
+  const std::string bytes = test::readFile(out);
+  CLevelFile file;
+  EXPECT_TRUE(file.LoadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+  EXPECT_EQ(file.GetLevelCount(), 1);
 }
