@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/actor_world_files.h"
 #include "support/test_support.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
@@ -16,6 +17,7 @@
 class CConfig;
 class CLevel;
 class aFileServer;
+class aGraphServer;
 class aGUI;
 class aImageManager;
 class aLocaleServer;
@@ -23,13 +25,11 @@ class aSoundManager;
 
 namespace actortest {
 
-// main.ini keys by "Section.Key" (suffixed keys with their ".Easy"), over the defaults.
-using Settings = std::map<std::string, std::string>;
 
 class World {
  public:
-  // renderDevice null: the recording null device; otherwise the caller's (the SDL one for
-  // pictures).
+  // sdlDevice: the SDL software renderer under an 800 x 600 graphics server (for pictures);
+  // otherwise the recording null device.
   explicit World(const Settings& overrides = {}, bool sdlDevice = false);
   ~World();
   World(const World&) = delete;
@@ -46,10 +46,13 @@ class World {
 
   // A level block: the title line, the map rows (20 of 20 characters), then extra lines.
   static std::string Level(const std::vector<std::string>& rows, const std::string& extra = "");
+  // One frame drawn by the level through the graphics server; the back buffer's pixels.
+  std::vector<std::uint32_t> Render(CLevel& level);
 
   aNullAudioDevice audio;
   aNullRenderDevice nullDevice;
   test::TempDir dir;
+  std::unique_ptr<aGraphServer> graphics;  // with the SDL device only
   std::unique_ptr<aFileServer> files;
   std::unique_ptr<aLocaleServer> locale;
   std::unique_ptr<aImageManager> images;
@@ -58,9 +61,6 @@ class World {
   std::unique_ptr<CConfig> config;
   Settings settings;
 
- private:
-  void WriteMain();
-  void WriteContent();
 };
 
 // Fixed dt used by the frame loops of the tests.

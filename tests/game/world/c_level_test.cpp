@@ -309,7 +309,9 @@ TEST(Level, WithoutExtrasNothingIsPlaced) {
   Frames(*level, 300);
   EXPECT_EQ(level->GetExtraPlaced(), 0);
   for (int c = 0; c < 400; ++c)
-    if (CBonus* b = level->GetBonusCell(c)) EXPECT_EQ(b->GetType(), Bonus_Pellet);
+    if (CBonus* b = level->GetBonusCell(c)) {
+      EXPECT_EQ(b->GetType(), Bonus_Pellet);
+    }
 }
 
 TEST(Level, FullResetRestoresBonusesWallsAndShufflesTheExtrasBySeed) {
