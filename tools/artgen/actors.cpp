@@ -8,7 +8,7 @@ namespace art {
 
 namespace {
 constexpr double kDeg = kPi / 180.0;
-const double kBlockYaw[5] = {0.0, 55 * kDeg, 180 * kDeg, 305 * kDeg, 360 * kDeg};
+const double kBlockYaw[5] = {0.0, 36 * kDeg, 180 * kDeg, 324 * kDeg, 360 * kDeg};
 
 // Where the eyes look in each block (screen units): down, right, up, left.
 void lookOf(double yaw, double& lx, double& ly) {
@@ -181,19 +181,10 @@ void drawHero(cairo_t* cr, double cx, double cy, double r, const HeroPose& p) {
     crossEye(cr, b, 0.42, 0.24, r * 0.16);
   } else {
     const double k = p.eyes == Eyes::Wide ? 1.2 : 1.0;
-    drawEye(cr, b, -0.42, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
-    drawEye(cr, b, 0.42, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
+    drawEye(cr, b, -0.38, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
+    drawEye(cr, b, 0.38, 0.24, r * 0.27 * k, r * 0.31 * k, lx, ly, p.eyes == Eyes::Wide ? 0.3 : 0.45);
   }
   mouth(cr, b, p.mouth, p.roundMouth);
-  // The back: a lighter seam where the face is turned away.
-  double x, y, f;
-  if (b.project(kPi, 0.1, x, y, f)) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x, y + r * 0.55, r * 0.55, 1.2 * kPi, 1.8 * kPi);
-    cairo_set_line_width(cr, 1.6);
-    setColour(cr, darken(kHeroGreen, 0.3), std::clamp(f * 3, 0.0, 0.9));
-    cairo_stroke(cr);
-  }
   cairo_restore(cr);
   cairo_restore(cr);
 }
@@ -227,7 +218,7 @@ void heroSheets(Output& out) {
     for (int k = 0; k < 4; ++k) {
       for (int i = 0; i < 8; ++i) {
         s.frame(k * 8 + i, [&](cairo_t* cr) {
-          const double cx = 24, cy = 26, r = 12.5;
+          const double cx = 24, cy = 28, r = 12.5;
           HeroPose p;
           p.yaw = blockYaw(k);
           if (i <= 3) {
@@ -240,17 +231,17 @@ void heroSheets(Output& out) {
             if (i >= 1) {  // dizzy stars circling the head
               for (int st = 0; st < 3; ++st) {
                 const double a = i * 0.9 + st * 2.09;
-                const double x = cx + std::cos(a) * 11, y = cy - r * p.sy * 1.6 + std::sin(a) * 3 + 10 * (1 - p.sy);
+                const double x = cx + std::cos(a) * 11, y = cy + r - 2 * r * p.sy - 2 + std::sin(a) * 2.5;
                 glossy(cr, [&](cairo_t* c) { starPath(c, x, y, 3.2, 1.4, 5, a); },
                        Gloss{hex(0xFFD83A), 0.8, 0.5, 0.5, 0});
               }
             }
           } else if (i < 7) {
             // Pops into droplets and stars flying apart.
-            const double t = (i - 3) / 3.0, rad = 6 + 14 * t, a = 1.0 - 0.3 * (i - 4);
+            const double t = (i - 3) / 3.0, rad = 6 + 12 * t, a = 1.0 - 0.3 * (i - 4);
             for (int d = 0; d < 8; ++d) {
               const double ang = d * kPi / 4 + 0.3;
-              const double x = cx + std::cos(ang) * rad, y = cy + 4 + std::sin(ang) * rad * 0.8;
+              const double x = cx + std::cos(ang) * rad, y = cy + 1 + std::sin(ang) * rad * 0.8;
               const double dr = 3.4 * (1.1 - 0.25 * (i - 4));
               if (d % 2 == 0)
                 glossy(cr, [&](cairo_t* c) { circlePath(c, x, y, dr); }, Gloss{kHeroGreen, 1.0, 0.6, 0.7, 0.2, a});
@@ -258,7 +249,7 @@ void heroSheets(Output& out) {
                 glossy(cr, [&](cairo_t* c) { starPath(c, x, y, dr * 1.1, dr * 0.45, 5, ang); },
                        Gloss{hex(0xFFE060), 0.8, 0.5, 0.6, 0, a});
             }
-            sparkle(cr, cx, cy + 4, 9 * (1 - t * 0.5), a * 0.8);
+            sparkle(cr, cx, cy + 1, 9 * (1 - t * 0.5), a * 0.8);
           }
           // frame 7 stays empty: the hero is gone
         });
@@ -543,18 +534,19 @@ void coatBow(cairo_t* cr, double yaw, int w) {
   wobble(cr, w);
   const Ball b{kECx, kECy, kER, yaw};
   double x, y, f;
-  b.project(0.75, 0.95, x, y, f);
-  const double k = 0.55 + 0.45 * std::fabs(std::cos(yaw + 0.75));
+  b.project(0.7, 0.78, x, y, f);
+  y -= 1.5;
+  const double k = 1.6 * (0.55 + 0.45 * std::fabs(std::cos(yaw + 0.7)));
   const Rgb pink = f > 0 ? hex(0xFF5FA8) : darken(hex(0xFF5FA8), 0.2);
   for (int side = -1; side <= 1; side += 2)
     glossy(cr,
            [&](cairo_t* p) {
              cairo_move_to(p, x, y);
-             cairo_curve_to(p, x + side * 6 * k, y - 6, x + side * 8 * k, y + 3, x, y);
+             cairo_curve_to(p, x + side * 6 * k, y - 9, x + side * 8 * k, y + 5, x, y);
              cairo_close_path(p);
            },
            Gloss{pink, 1.2, 0.6, 0.7, 0.2});
-  glossy(cr, [&](cairo_t* p) { circlePath(p, x, y, 2.0); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
+  glossy(cr, [&](cairo_t* p) { circlePath(p, x, y, 2.6); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
   cairo_restore(cr);
 }
 
@@ -606,7 +598,7 @@ void ghostFreeze(cairo_t* cr, double yaw, int w) {
   cairo_restore(cr);
   // The ice block.
   auto block = [](cairo_t* c) { roundRectPath(c, kECx - kER - 2.5, kECy - kER - 3, 2 * kER + 5, 2 * kER + 5.5, 5); };
-  glossy(cr, block, Gloss{hex(0x9EE6FF), 1.5, 0.45, 0.9, 0.5, 0.55});
+  glossy(cr, block, Gloss{hex(0xA8ECFF), 1.6, 0.55, 0.95, 0.55, 0.62});
   cairo_save(cr);
   cairo_new_path(cr);
   block(cr);
@@ -621,10 +613,21 @@ void ghostFreeze(cairo_t* cr, double yaw, int w) {
   cairo_close_path(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
   cairo_fill(cr);
-  for (int i = 0; i < 5; ++i) {
-    const double fx = kECx - kER + (i * 37 % 26), fy = kECy + kER - (i * 13 % 6);
-    sparkle(cr, fx, fy, 1.8 + (i % 2), 0.7);
+  // Frost creeping in from the corners.
+  for (int corner = 0; corner < 4; ++corner) {
+    const double x = (corner % 2) ? kECx + kER + 2.5 : kECx - kER - 2.5;
+    const double y = (corner / 2) ? kECy + kER + 2.5 : kECy - kER - 3;
+    const double sx = (corner % 2) ? -1 : 1, sy = (corner / 2) ? -1 : 1;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + sx * 7, y);
+    cairo_line_to(cr, x + sx * 2.5, y + sy * 2.5);
+    cairo_line_to(cr, x, y + sy * 7);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_fill(cr);
   }
+  sparkle(cr, kECx - 7 + w * 2, kECy - 9, 2.6, 0.9);
   cairo_restore(cr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 static void usage() {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   }
   art::setFontFiles(play.c_str(), cherry.c_str());
   if (!art::fontsReady()) return 1;
+  // The review directory is artgen's own: start it afresh so no stale page is left over.
+  std::error_code ec;
+  std::filesystem::remove_all(review, ec);
   bool ok = true;
   {
     art::Output out(data, review);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace art {
@@ -25,8 +26,8 @@ const Theme kThemes[4] = {
      hex(0x6AC86A), 0.16, 6, false},
     {"Caves", hex(0xB4702C), hex(0xFFD08A), hex(0x3A1A06), hex(0x7A6A60), hex(0x22141E), hex(0x120A14),
      hex(0xC08A5A), 0.14, 3, false},
-    {"Frost", hex(0x6EC2EE), hex(0xF0FCFF), hex(0x16467A), hex(0xB4D4E8), hex(0x0C1E3C), hex(0x06102A),
-     hex(0xD8F0FF), 0.07, 3, false},
+    {"Frost", hex(0x4CA6E2), hex(0xF4FCFF), hex(0x12386A), hex(0xB4D4E8), hex(0x0C1E3C), hex(0x06102A),
+     hex(0xD8F0FF), 0.12, 4, true},
     {"Neon", hex(0x2646B0), hex(0xA8CAFF), hex(0x0A1444), hex(0x6A58C8), hex(0x0C1036), hex(0x060822),
      hex(0x7090FF), 0.0, 1, true},
 };
@@ -156,10 +157,13 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
   cairo_surface_flush(shape);
   const unsigned char* a = cairo_image_surface_get_data(shape);
   const int as = cairo_image_surface_get_stride(shape);
-  std::vector<std::uint8_t> in(n * n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) in[y * n + x] = a[y * as + x] >= 128;
-  const auto dIn = distanceTo(in, n, true), dOut = distanceTo(in, n, false);
+  // Distances only matter a few pixels deep, so they are found on a window around the tile
+  // (12 pixels of neighbourhood on each side) rather than on the whole 3 × 3 cells.
+  const int o = 18 * kSS, wn = n - 2 * o;
+  std::vector<std::uint8_t> in(wn * wn);
+  for (int y = 0; y < wn; ++y)
+    for (int x = 0; x < wn; ++x) in[y * wn + x] = a[(y + o) * as + x + o] >= 128;
+  const auto dIn = distanceTo(in, wn, true), dOut = distanceTo(in, wn, false);
 
   // Light from the upper left.
   double L[3] = {-0.5, -0.72, 0.9};
@@ -170,7 +174,6 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
   for (double& v : H) v /= hl;
   const double specFlat = std::pow(H[2], 30);
 
-  cairo_surface_flush(dst);
   unsigned char* out = cairo_image_surface_get_data(dst);
   const int os = cairo_image_surface_get_stride(dst);
   for (int py = 0; py < 30; ++py)
@@ -178,12 +181,12 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
       double acc[4] = {0, 0, 0, 0};  // premultiplied r, g, b, a
       for (int sy = 0; sy < kSS; ++sy)
         for (int sx = 0; sx < kSS; ++sx) {
-          const int X = (30 + px) * kSS + sx, Y = (30 + py) * kSS + sy;
-          const int i = Y * n + X;
+          const int X = (30 + px) * kSS + sx - o, Y = (30 + py) * kSS + sy - o;
+          const int i = Y * wn + X;
           const double fx = px + (sx + 0.5) / kSS, fy = py + (sy + 0.5) / kSS;
           if (in[i]) {
             const double d = dIn[i] / kSS;
-            const double gx = (dIn[i + 1] - dIn[i - 1]) / 2.0, gy = (dIn[i + n] - dIn[i - n]) / 2.0;
+            const double gx = (dIn[i + 1] - dIn[i - 1]) / 2.0, gy = (dIn[i + wn] - dIn[i - wn]) / 2.0;
             // Height rises over the bevel as a quarter circle; the normal of that height field.
             double slope = 0;
             if (d < kBevel) {
@@ -231,7 +234,6 @@ void wallTile(cairo_surface_t* dst, int tx, int ty, int mask, const Theme& th) {
       auto* row = reinterpret_cast<std::uint32_t*>(out + (ty + py) * os);
       row[tx + px] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
     }
-  cairo_surface_mark_dirty(dst);
   cairo_surface_destroy(shape);
 }
 
@@ -320,8 +322,17 @@ void pebbles(cairo_t* cr, const Theme& th, int seed, int count, double cx, doubl
 void tileset(Output& out, const Theme& th) {
   Sheet s(std::string("Tiles") + th.name, 300, 240, 30, 30);
   const auto masks = wallMasks();
-  for (std::size_t i = 0; i < masks.size(); ++i)
-    wallTile(s.surface, static_cast<int>(i % 10) * 30, static_cast<int>(i / 10) * 30, masks[i], th);
+  // The wall tiles are the slow part; each thread fills its own tiles of the picture's pixels.
+  cairo_surface_flush(s.surface);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      for (std::size_t i = t; i < masks.size(); i += threads)
+        wallTile(s.surface, static_cast<int>(i % 10) * 30, static_cast<int>(i / 10) * 30, masks[i], th);
+    });
+  for (auto& p : pool) p.join();
+  cairo_surface_mark_dirty(s.surface);
   auto at = [&](int tile, const std::function<void(cairo_t*)>& draw) {
     s.whole([&](cairo_t* cr) {
       cairo_translate(cr, (tile % 10) * 30, (tile / 10) * 30);
@@ -698,13 +709,82 @@ void drawLocationIcon(cairo_t* cr, int loc, double x, double y, double size) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  // A bit of wall along the bottom and the location's treasure above it.
+  // The location's scenery behind its treasure.
   cairo_save(cr);
   cairo_new_path(cr);
   tile(cr);
   cairo_clip(cr);
-  glossy(cr, [](cairo_t* p) { roundRectPath(p, -4, 46, 72, 22, 6); }, Gloss{th.body, 1.6, 0.6, 0.5, 0.3});
-  glossy(cr, [](cairo_t* p) { roundRectPath(p, 44, 20, 24, 40, 6); }, Gloss{th.body, 1.6, 0.6, 0.5, 0.3});
+  switch (loc & 3) {
+    case 0:  // rolling hedges and flowers
+      glossy(cr, [](cairo_t* p) { ellipsePath(p, 14, 66, 30, 20); }, Gloss{th.body, 1.4, 0.6, 0.5, 0.3});
+      glossy(cr, [](cairo_t* p) { ellipsePath(p, 52, 70, 30, 22); }, Gloss{darken(th.body, 0.15), 1.4, 0.6, 0.5, 0.3});
+      for (int i = 0; i < 3; ++i) {
+        const double fx = 10 + i * 20, fy = 52 + (i % 2) * 4;
+        for (int k = 0; k < 5; ++k) {
+          cairo_new_path(cr);
+          circlePath(cr, fx + std::cos(k * 1.2566) * 2.2, fy + std::sin(k * 1.2566) * 2.2, 1.6);
+          setColour(cr, i == 1 ? hex(0xF070B0) : hex(0xFFE060));
+          cairo_fill(cr);
+        }
+      }
+      break;
+    case 1:  // stalactites and stalagmites
+      for (int i = 0; i < 6; ++i) {
+        const double x = 4 + i * 11, h = 8 + (i * 7 % 10);
+        glossy(cr,
+               [&](cairo_t* p) {
+                 cairo_move_to(p, x - 5, 0);
+                 cairo_line_to(p, x + 5, 0);
+                 cairo_line_to(p, x, h);
+                 cairo_close_path(p);
+               },
+               Gloss{th.body, 1.2, 0.6, 0.4, 0.2});
+        glossy(cr,
+               [&](cairo_t* p) {
+                 cairo_move_to(p, x + 1, 64);
+                 cairo_line_to(p, x + 11, 64);
+                 cairo_line_to(p, x + 6, 64 - h * 0.9);
+                 cairo_close_path(p);
+               },
+               Gloss{darken(th.body, 0.2), 1.2, 0.6, 0.4, 0.2});
+      }
+      break;
+    case 2:  // snowy peaks and falling snow
+      glossy(cr,
+             [](cairo_t* p) {
+               cairo_move_to(p, -4, 64);
+               cairo_line_to(p, 18, 34);
+               cairo_line_to(p, 32, 50);
+               cairo_line_to(p, 46, 30);
+               cairo_line_to(p, 70, 64);
+               cairo_close_path(p);
+             },
+             Gloss{th.body, 1.4, 0.6, 0.5, 0.3});
+      for (int i = 0; i < 14; ++i) {
+        cairo_new_path(cr);
+        circlePath(cr, 5 + (i * 23 % 56), 6 + (i * 17 % 40), 1.1);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_fill(cr);
+      }
+      break;
+    case 3:  // a night city with lit windows
+      for (int i = 0; i < 6; ++i) {
+        const double x = 2 + i * 10.5, h = 16 + (i * 11 % 17);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x, 64 - h, 9, h);
+        setColour(cr, mix(th.floorTop, th.body, 0.5 + 0.1 * (i % 2)));
+        cairo_fill(cr);
+        for (int wy = 0; wy < h - 4; wy += 5)
+          for (int wx = 0; wx < 2; ++wx) {
+            if ((i + wy + wx) % 3 == 0) continue;
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x + 1.8 + wx * 3.6, 64 - h + 3 + wy, 1.8, 2);
+            setColour(cr, hex(0xFFE07A), 0.9);
+            cairo_fill(cr);
+          }
+      }
+      break;
+  }
   cairo_restore(cr);
   const Item items[4] = {Item::Acorn, Item::Gem, Item::Bell, Item::Star};
   glow(cr, 28, 30, 22, hex(0xFFF0B0), 0.35);

@@ -199,14 +199,32 @@ void preview(Output& out, int loc, const char* theme) {
   }
   cairo_destroy(cr);
   cairo_surface_flush(page);
-  out.note(cairo_surface_write_to_png(page, (out.reviewDir() + "/preview-" + theme + ".png").c_str()) ==
-           CAIRO_STATUS_SUCCESS);
+  out.note(writeReviewPng(page, out.reviewDir() + "/preview-" + theme + ".png"));
+  cairo_surface_destroy(page);
+}
+
+// A sheet enlarged on the night-blue ground, for a close look at single frames.
+void zoom(Output& out, const char* name, int factor) {
+  cairo_surface_t* s = out.find(name);
+  if (!s) return;
+  const int w = cairo_image_surface_get_width(s) * factor, h = cairo_image_surface_get_height(s) * factor;
+  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(page);
+  cairo_set_source_rgb(cr, 0.05, 0.07, 0.2);
+  cairo_paint(cr);
+  cairo_scale(cr, factor, factor);
+  cairo_set_source_surface(cr, s, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  out.note(writeReviewPng(page, out.reviewDir() + "/zoom-" + name + ".png"));
   cairo_surface_destroy(page);
 }
 
 }  // namespace
 
 void makePreviews(Output& out) {
+  for (const char* name : {"Hero", "HeroDeath", "EnemyRed", "GhostFreeze", "CoatBow", "StatusBonus"}) zoom(out, name, 4);
   const char* themes[4] = {"Garden", "Caves", "Frost", "Neon"};
   for (int i = 0; i < 4; ++i) preview(out, i, themes[i]);
 }

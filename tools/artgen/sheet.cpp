@@ -4,6 +4,7 @@
 #include "shade.h"
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +52,44 @@ bool makeDirs(const std::string& path) {
 static std::string dirOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Review pictures are large and only looked at: written with light compression to stay quick.
+bool writeReviewPng(cairo_surface_t* s, const std::string& path) {
+  makeDirs(dirOf(path));
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info;
+  std::vector<unsigned char> row(w * 3);
+  if (ok && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+      // Review pages are opaque: their premultiplied colour is the colour.
+      const auto* px = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < w; ++x) {
+        row[x * 3] = static_cast<unsigned char>(px[x] >> 16);
+        row[x * 3 + 1] = static_cast<unsigned char>(px[x] >> 8);
+        row[x * 3 + 2] = static_cast<unsigned char>(px[x]);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+  } else {
+    ok = false;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0 && ok;
 }
 
 static bool writePng(cairo_surface_t* s, const std::string& path) {
@@ -256,7 +295,7 @@ bool Output::writeContactSheet() const {
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  bool ok = writePng(page, m_review + "/contact.png");
+  bool ok = writeReviewPng(page, m_review + "/contact.png");
   // The same page cut at shelf boundaries into parts of at most about 1100 pixels, for viewers
   // that cannot show the whole page.
   shelfTops.push_back(pageH);
@@ -270,7 +309,7 @@ bool Output::writeContactSheet() const {
     cairo_set_source_surface(c, page, 0, -top);
     cairo_paint(c);
     cairo_destroy(c);
-    ok = writePng(cut, m_review + "/contact-" + std::to_string(part++) + ".png") && ok;
+    ok = writeReviewPng(cut, m_review + "/contact-" + std::to_string(part++) + ".png") && ok;
     cairo_surface_destroy(cut);
     a = b;
   }

@@ -76,6 +76,7 @@ class Output {
 
 bool writeJpeg(cairo_surface_t* surface, const std::string& path, int quality);
 bool writeMask(cairo_surface_t* surface, const std::string& path);
+bool writeReviewPng(cairo_surface_t* surface, const std::string& path);  // opaque pages only
 bool makeDirs(const std::string& path);
 
 }  // namespace art

@@ -132,6 +132,57 @@ TEST(ArtSheets, EveryDescribedSheetExistsWithItsSizeAndFrameGrid) {
   }
 }
 
+struct AtlasRect {
+  std::string image;
+  int x, y, w, h;
+};
+
+// Rectangles "x,y,w,h" in the tables of the sections about the bonuses (StaticRect, cut from
+// StatusBonus) and about the particle atlas.
+std::vector<AtlasRect> describedRects() {
+  std::ifstream in(KORVANE_SHEETS_MD);
+  std::vector<AtlasRect> out;
+  std::string line, image;
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) {
+      image = line.find("Bonuses") != std::string::npos     ? "StatusBonus"
+              : line.find("Particles") != std::string::npos ? "Particles"
+                                                            : "";
+      continue;
+    }
+    if (image.empty() || line.rfind("|", 0) != 0) continue;
+    for (const auto& cell : cells(line)) {
+      AtlasRect r{image, 0, 0, 0, 0};
+      int used = 0;
+      if (std::sscanf(cell.c_str(), "%d,%d,%d,%d%n", &r.x, &r.y, &r.w, &r.h, &used) == 4 &&
+          used == static_cast<int>(cell.size()))
+        out.push_back(r);
+    }
+  }
+  return out;
+}
+
+// Every icon and particle texture the configuration is told to cut lies inside its atlas and
+// shows something; a rectangle pointing at an empty place would draw nothing in the game.
+TEST(ArtSheets, DescribedAtlasRectanglesHoldPictures) {
+  const auto rects = describedRects();
+  ASSERT_GE(rects.size(), 40u);  // 22 bonuses, 20 particle textures
+  std::map<std::string, aPicture> atlases;
+  for (const auto& r : rects) {
+    SCOPED_TRACE(r.image + " " + std::to_string(r.x) + "," + std::to_string(r.y));
+    aPicture& p = atlases[r.image];
+    if (p.pixels.empty()) ASSERT_TRUE(loadDrawn(r.image, p));
+    ASSERT_GT(r.w, 0);
+    ASSERT_GT(r.h, 0);
+    ASSERT_LE(r.x + r.w, p.width);
+    ASSERT_LE(r.y + r.h, p.height);
+    int shown = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) shown += alphaAt(p, x, y) > 64;
+    EXPECT_GT(shown, r.w * r.h / 20);
+  }
+}
+
 // Sets are drawn with their frame inset by one pixel: nothing may be lost in that border.
 TEST(ArtSheets, SetFramesKeepAnEmptyBorder) {
   for (const auto& s : describedSheets()) {
