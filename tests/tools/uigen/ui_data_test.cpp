@@ -15,18 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "game/config/c_config.h"
 #include "support/test_support.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/files/a_fileserver.h"
 #include "tessel/files/a_localeserver.h"
 #include "tessel/files/a_optionsfile.h"
 #include "tessel/files/a_stringlist.h"
+#include "tessel/graphics/a_cacheserver.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/graphics/a_particlesystem.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/gui/a_textinput.h"
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
@@ -152,6 +155,12 @@ class BuiltData : public ::testing::Test {
     s_locale = new aLocaleServer();
     s_locale->load("gamedata:gui/locale/default.txt");
     s_graphics = new aGraphServer(800, 600, false, true);
+    // Pictures kept as colour and mask are merged first, as at the game's first start.
+    if (fs::exists(kData + "images/cache.txt")) {
+      aCacheServer cache;
+      cache.readList("gamedata:images/cache.txt", "gamedata:images");
+      EXPECT_TRUE(cache.process());
+    }
     // Every picture of the image lists, loaded through one list of all of them.
     s_lists = new test::TempDir();
     std::string props, all;
@@ -380,6 +389,55 @@ TEST_F(BuiltData, WindowTextsHaveGlyphsAndFit) {
   }
 }
 
+// Texts the game formats into elements at run time, with the widest values they get: glyphs
+// there and the line fits its element.
+TEST_F(BuiltData, FormattedTextsFitTheirElements) {
+  struct Case {
+    const char* window;
+    const char* element;
+    const char* id;
+    int a, b;
+  };
+  const Case cases[] = {
+      {"LevelStart", "Level", "STR_LEVEL", 88, 0},         {"LevelComplete", "Time", "STR_COMP_TIME", 99, 59},
+      {"LevelComplete", "Fruit", "STR_COMP_FRUIT", 99, 99}, {"LevelStart", "Name", "STR_LOC_GARDEN", 0, 0},
+      {"LevelStart", "Name", "STR_LOC_CAVES", 0, 0},        {"LevelStart", "Name", "STR_LOC_FROST", 0, 0},
+      {"LevelStart", "Name", "STR_LOC_NEON", 0, 0},         {"LevelComplete", "TotalScore", nullptr, 9999999, 0},
+      {"LevelComplete", "FruitScore", nullptr, 99999, 0},   {"LevelComplete", "Enemy", nullptr, 99, 0},
+  };
+  for (const Case& c : cases) {
+    auto w = window(c.window);
+    const std::uint16_t index = w->findElement(c.element);
+    ASSERT_NE(index, kGuiNoIndex) << c.element;
+    const GuiElement& e = w->element(index);
+    char text[256];
+    const std::string format = c.id ? s_locale->getString(c.id) : (std::string(c.element) == "Enemy" ? "%i" : "+%i");
+    std::snprintf(text, sizeof text, format.c_str(), c.a, c.b);
+    aFont* font = aGUI::fontAt(e.font);
+    ASSERT_NE(font, nullptr) << c.element;
+    for (unsigned char ch : std::string(text)) EXPECT_GT(font->getGlyph(ch).width, 0) << text;
+    font->setScale(e.textScale);
+    EXPECT_LE(font->measure(text).x, e.rect.width) << c.window << "/" << c.element << ": " << text;
+    font->setScale(1.0f);
+  }
+  // The pop-up when the bonus word is complete, in the pop-up font of main.ini.
+  auto keep = window("Help");
+  aFont* popup = aGUI::getFont(readIni(kData + "config/main.ini").value("PopupText", "Font").c_str());
+  ASSERT_NE(popup, nullptr);
+  for (unsigned char ch : s_locale->getString("STR_WORD_OK")) EXPECT_GT(popup->getGlyph(ch).width, 0) << ch;
+}
+
+// The name entry is 340 pixels wide in the Normal font: a long name of 15 ordinary letters and
+// the cursor fit, so the window's "up to 15" holds for real names.
+TEST_F(BuiltData, LongNamesFitTheNameEntry) {
+  auto w = window("ProfileNew");
+  aFont* font = aGUI::getFont("Normal");
+  ASSERT_NE(font, nullptr);
+  font->setScale(1.0f);
+  for (const char* name : {"Christophersson_", "Maximilian2000x_", "annaliesemuller_"})
+    EXPECT_LE(font->measure(name).x, 340.0f) << name;
+}
+
 // Picture rectangles of Image elements lie inside their pictures.
 TEST_F(BuiltData, ImageElementsStayInsideTheirPictures) {
   for (const std::string& name : windowNames()) {
@@ -514,6 +572,55 @@ TEST_F(BuiltData, ConfigurationRefersOnlyToWhatExists) {
   for (char c : word) EXPECT_TRUE(n.bonuses.count(std::string(1, static_cast<char>(c | 0x20)))) << c;
 }
 
+// The game's configuration read by CConfig itself at every difficulty: not one log line, and
+// every animation, set, offset, bonus and particle system the manifest names is found.
+TEST_F(BuiltData, ConfigReadsEveryDifficultyWithoutComplaint) {
+  test::LogCapture log;
+  CConfig config;
+  EXPECT_TRUE(complaints(log).empty()) << log.text();
+  for (int difficulty = 0; difficulty < 3; ++difficulty) {
+    log.clear();
+    config.Load(difficulty);
+    EXPECT_TRUE(complaints(log).empty()) << "difficulty " << difficulty << ":\n" << log.text();
+    const auto& main = config.GetMain();
+    EXPECT_GT(main.hero.speed, 50.0f) << difficulty;
+    EXPECT_EQ(main.status.bonusWord, "KORVANE");
+    for (const std::string& line : linesOf(KORVANE_MANIFEST)) {
+      if (line[0] == '#') continue;
+      std::istringstream in(line);
+      std::string kind, name;
+      in >> kind >> name;
+      log.clear();
+      if (kind == "anim") {
+        EXPECT_NE(config.GetAnim(name.c_str()), nullptr) << line;
+      } else if (kind == "animset") {
+        EXPECT_NE(config.GetAnimEx(name.c_str()), nullptr) << line;
+      } else if (kind == "bonus") {
+        EXPECT_NE(config.GetBonus(name.c_str()), nullptr) << line;
+      } else if (kind == "particle") {
+        EXPECT_NE(config.GetParticleSys(name.c_str()), nullptr) << line;
+      } else if (kind == "offset") {
+        config.GetOffset(name.c_str());
+      } else {
+        continue;
+      }
+      EXPECT_TRUE(log.lines().empty()) << line << ": " << log.text();
+    }
+  }
+  // Harder is faster: the hero, the enemies' speed changes, shorter power-ups.
+  auto at = [&](int d) {
+    config.Load(d);
+    return std::make_tuple(config.GetMain().hero.speed, config.GetEnemy("Imp")->speedChangePerSec,
+                           config.GetBonus("Flee")->actionTime);
+  };
+  const auto easy = at(0), medium = at(1), hard = at(2);
+  EXPECT_LT(std::get<0>(easy), std::get<0>(medium));
+  EXPECT_LT(std::get<0>(medium), std::get<0>(hard));
+  EXPECT_LT(std::get<1>(easy), std::get<1>(hard));
+  EXPECT_GT(std::get<2>(easy), std::get<2>(medium));
+  EXPECT_GT(std::get<2>(medium), std::get<2>(hard));
+}
+
 // Each particle system, once started and run for a second, has particles alive and none left
 // a second after it was stopped (a misspelt keyword leaves a system that never shows).
 TEST_F(BuiltData, ParticleSystemsEmitAndDieOut) {
@@ -536,6 +643,50 @@ TEST_F(BuiltData, ParticleSystemsEmitAndDieOut) {
     for (int i = 0; i < 200; ++i) p.update(0.02f);
     EXPECT_EQ(p.getLiveCount(), 0) << name << " keeps particles for more than 4 s";
   }
+}
+
+// The status panel as the level draws it under its window, from main.ini's places: score,
+// level, three lives, the story treasure with its count and two effect icons.
+void drawStatusPanel() {
+  aImageManager* images = aImageManager::getSingleton();
+  aImage* panel = images->getImage("Status");
+  aImage* icons = images->getImage("StatusBonus");
+  if (!panel || !icons) return;
+  const Ini main = readIni(kData + "config/main.ini");
+  auto pair = [&](const char* key) {
+    float x = 0, y = 0;
+    std::sscanf(main.value("Status", key).c_str(), "%f,%f", &x, &y);
+    return aVec2{x, y};
+  };
+  auto icon = [&](int rx, int ry, int rw, int rh, aVec2 centre) {
+    icons->draw(static_cast<int>(centre.x - rw / 2), static_cast<int>(centre.y - rh / 2), rect16(rx, ry, rw, rh));
+  };
+  panel->draw(0, 0, rect16(0, 0, panel->width(), panel->height()));
+  for (auto [key, font, value] : {std::tuple{"ScoreParams", "ScoreFont", 4250}, {"LevelParams", "LevelFont", 6}}) {
+    float x = 0, y = 0, scale = 1;
+    unsigned align = 0, colour = 0;
+    std::sscanf(main.value("Status", key).c_str(), "%f,%f,%u,%f,%x", &x, &y, &align, &scale, &colour);
+    aFont* f = aGUI::getFont(main.value("Status", font).c_str());
+    if (!f) continue;
+    f->setScale(scale);
+    f->setColour(colour);
+    const std::string format = main.value("Status", std::string(key) == "ScoreParams" ? "ScoreString" : "LevelString");
+    f->printf(x, y, static_cast<int>(align), format.c_str(), value);
+    f->setScale(1.0f);
+    f->setColour(0xFFFFFFFF);
+  }
+  const aVec2 lives = pair("LivesPos");
+  const int step = std::atoi(main.value("Status", "LivesStep").c_str());
+  for (int k = 0; k < 3; ++k) icon(0, 0, 32, 32, aVec2{lives.x + k * step, lives.y});
+  const aVec2 story = pair("StoryBonusPos");
+  icon(32, 32, 32, 32, story);
+  if (aFont* f = aGUI::getFont(main.value("Status", "LevelFont").c_str())) {
+    f->setScale(0.5f);
+    f->printf(story.x + 14, story.y + 14, 0, "%i", 2);
+    f->setScale(1.0f);
+  }
+  icon(32, 0, 32, 32, pair("SlotPos1"));
+  icon(128, 0, 32, 32, pair("SlotPos2"));
 }
 
 // Review pictures: every window drawn the way the game shows it, over the menu background or a
@@ -593,7 +744,27 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
       } else {
         back->draw(0, 0, rect16(0, 0, 800, 600));
       }
+      if (name == "Status") drawStatusPanel();
       if (withWindow) w->draw();
+      if (withWindow && name == "ProfileNew") {
+        // The name entry at the place and in the colours the game gives it.
+        textInput_start("Ada", aGUI::findFont("Normal"), 230, 275, 340, 15, 1.0f, true, false, nullptr, 3, '_',
+                        nullptr);
+        textInput_draw(0xFFFFFF00, 0xFFFFFFFF);
+      }
+      if (withWindow && name == "Score") {
+        // The table as the game draws it over the window: rows 27 apart from y 120.
+        aFont* font = aGUI::getFont("Normal");
+        font->setScale(0.7f);
+        const char* players[] = {"MIRA", "TOBIAS", "LENA", "OSKAR", "NELE", "JONAS", "ADA",
+                                 "FELIX", "IDA", "KARL", "MAJA", "PAUL", "RUTH"};
+        for (int i = 0; i < 13; ++i) {
+          font->setColour(i == 6 ? 0xFFFFFFFF : 0xFFFFFF00);
+          font->print(150, 120 + 27.0f * i, players[i], 16);
+          font->printf(550, 120 + 27.0f * i, 16, "%i", 13000 - 1000 * i);
+        }
+        font->setScale(1.0f);
+      }
       s_graphics->endFrame();
       std::vector<std::uint32_t> pixels;
       int width = 0, height = 0;
@@ -612,6 +783,69 @@ TEST_F(BuiltData, EveryWindowDrawsForReview) {
     const std::string out = std::string(KORVANE_REVIEW_DIR) + "/" + name + ".png";
     EXPECT_TRUE(picture_writePng(out.c_str(), with.data(), 800, 600)) << out;
   }
+}
+
+// Every particle system drawn in its own cell, textured from the Particles atlas, a moment after
+// it was started: a review sheet, and each one must show.
+TEST_F(BuiltData, ParticleSystemsForReview) {
+  aImage* atlas = s_images->getImage("Particles");
+  if (!atlas) GTEST_SKIP() << "the Particles atlas is not in this build";
+  const Ini ini = readIni(kData + "config/particles.ini");
+  ASSERT_NE(ini.keys("Particles"), nullptr);
+  const auto& systems = *ini.keys("Particles");
+  const int cols = 6, cw = 800 / cols, ch = 600 / 4;
+  auto fonts = window("Help");  // the font registry lives while a window does
+  aFont* label = aGUI::getFont("Small");
+  std::vector<std::unique_ptr<aParticleSystem>> live;
+  aParticleSystem::seedRandom(7);
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const auto& [name, value] = systems[i];
+    Rect16 r;
+    unsigned x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(value.c_str(), "%u,%u,%u,%u", &x, &y, &w, &h);
+    r = rect16(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
+    auto p = std::make_unique<aParticleSystem>(("gamedata:particles/" + name + ".psys").c_str());
+    p->setTexture(atlas, &r);
+    const float cx = static_cast<float>((i % cols) * cw + cw / 2), cy = static_cast<float>((i / cols) * ch + ch / 2);
+    p->startAt(cx, cy);
+    // Seen at 0.4 s, a burst at half its shortest particle life; moving emitters drift right.
+    const aParticleParams& params = p->getParams();
+    const float age = params.emitterLife == 0 ? std::min(0.4f, params.particleLife.lo * 0.5f) : 0.4f;
+    for (int k = 0; k < static_cast<int>(age / 0.02f); ++k) {
+      if (p->isEmitting()) p->moveTo(cx + k * 1.5f, cy);
+      p->update(0.02f);
+    }
+    live.push_back(std::move(p));
+  }
+  auto render = [&](bool particles) {
+    s_graphics->beginFrame();
+    for (std::size_t i = 0; i < live.size(); ++i)
+      if (particles) live[i]->draw();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+      if (label) {
+        label->setColour(0xFFB8D4FF);
+        label->print(static_cast<float>((i % cols) * cw + 6), static_cast<float>((i / cols) * ch + 4),
+                     systems[i].first.c_str(), 16);
+      }
+    }
+    s_graphics->endFrame();
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(s_graphics->device().readPixels(pixels, width, height));
+    return pixels;
+  };
+  const auto without = render(false);
+  const auto with = render(true);
+  ASSERT_EQ(with.size(), 800u * 600u);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    int changed = 0;
+    for (int y = static_cast<int>(i / cols) * ch; y < static_cast<int>(i / cols + 1) * ch; ++y)
+      for (int x = static_cast<int>(i % cols) * cw; x < static_cast<int>(i % cols + 1) * cw; ++x)
+        if (with[y * 800 + x] != without[y * 800 + x]) ++changed;
+    EXPECT_GT(changed, 40) << systems[i].first << " shows nothing";
+  }
+  fs::create_directories(KORVANE_REVIEW_DIR);
+  EXPECT_TRUE(picture_writePng((std::string(KORVANE_REVIEW_DIR) + "/particles.png").c_str(), with.data(), 800, 600));
 }
 
 // The loading screen as the start-up draws it: logos centred, the bar half full.
