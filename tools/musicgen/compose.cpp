@@ -51,17 +51,26 @@ struct Parts {
 };
 
 // The song's scale with the chord's tones in place of their neighbours (the raised seventh over a
-// major V in minor, the major third of a borrowed chord).
+// major V in minor, the flattened sixth of a borrowed bVI in major). An altered tone takes the place
+// of the neighbour it alters: a major key's borrowed tones are flats (the note above goes), a minor
+// key's are sharps (the note below goes). The tonic and the fifth always stay.
 std::vector<int> barScale(const std::vector<int>& scale, const Chord& chord) {
   std::vector<int> pcs = scale;
+  const bool majorKey = std::find(scale.begin(), scale.end(), 4) != scale.end();
+  const auto isChordTone = [&](int pc) {
+    for (int t : chord.tones)
+      if (mod12(chord.root + t) == pc) return true;
+    return false;
+  };
   for (int t : chord.tones) {
     const int pc = mod12(chord.root + t);
     if (std::find(pcs.begin(), pcs.end(), pc) != pcs.end()) continue;
-    for (int& s : pcs) {
-      if (mod12(s - pc) == 1 || mod12(pc - s) == 1) {
-        s = pc;
-        break;
-      }
+    const int order[2] = {majorKey ? mod12(pc + 1) : mod12(pc - 1), majorKey ? mod12(pc - 1) : mod12(pc + 1)};
+    for (int neighbour : order) {
+      auto it = std::find(pcs.begin(), pcs.end(), neighbour);
+      if (it == pcs.end() || neighbour == 0 || neighbour == 7 || isChordTone(neighbour)) continue;
+      *it = pc;
+      break;
     }
   }
   std::sort(pcs.begin(), pcs.end());

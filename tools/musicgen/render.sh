@@ -13,28 +13,29 @@ loopSamples=$(awk -v s="$loop" -v r=$rate 'BEGIN { printf "%d", s * r + 0.5 }')
 fluidsynth -ni -q -g 0.6 -r $rate -O float -T wav -F "$work/$song.raw.wav" "$soundfont" "$work/$song.mid" >/dev/null
 
 # Overall figures of a file from sox stats: "peak rms" in dBFS.
-levels() { sox -V1 "$1" -n stats 2>&1 | awk '/^Pk lev dB/ { p = $4 } /^RMS lev dB/ { r = $4 } END { print p, r }'; }
+levels() { sox -V1 "$@" stats 2>&1 | awk '/^Pk lev dB/ { p = $4 } /^RMS lev dB/ { r = $4 } END { print p, r }'; }
 
-# No DC, compressed dynamics over the whole render, then exactly one pass of the song after the
-# lead-in: its start carries the tails of its own end, so the loop is seamless.
+# No DC and compressed dynamics, over the whole render.
 sox -V1 "$work/$song.raw.wav" -e floating-point "$work/$song.1.wav" highpass 15 \
-  compand 0.005,0.15 6:-70,-70,-20,-12,0,-4 -6 \
-  trim "${leadSamples}s" "${loopSamples}s"
+  compand 0.005,0.15 6:-70,-70,-20,-12,0,-4 -6
 rm -f "$work/$song.raw.wav"
+# What is kept: exactly one pass of the song after the lead-in. Its start carries the tails of its
+# own end, and every level stage has run through the lead-in, so the loop is seamless.
+keep=(trim "${leadSamples}s" "${loopSamples}s")
 
 # Every track gets the same loudness: a gain towards the target RMS folded into an instant soft
 # limiter whose ceiling sits under the peak, then the peak set exactly. Limiting and Vorbis move
 # the figures a little, so the encoded file is measured and the aims corrected.
 targetRms=-17.8 targetPeak=-1.0 ceiling=-1.5
-read -r _ rms < <(levels "$work/$song.1.wav")
+read -r _ rms < <(levels "$work/$song.1.wav" -n "${keep[@]}")
 aim=$targetRms peakGain=$targetPeak
 for attempt in 1 2 3; do
   points=$(awk -v t="$aim" -v r="$rms" -v c=$ceiling 'BEGIN {
     g = t - r; if (g < 0) g = 0
     printf "-90,%.2f,%.2f,%.2f,0,%.2f", -90 + g, c - g, c, c + 0.5 }')
-  sox -V1 "$work/$song.1.wav" -b 16 "$work/$song.wav" compand 0,0.08 2:"$points" gain -n "$peakGain"
+  sox -V1 "$work/$song.1.wav" -b 16 "$work/$song.wav" compand 0,0.08 2:"$points" "${keep[@]}" gain -n "$peakGain"
   oggenc -Q -q4 -o "$out" "$work/$song.wav"
-  read -r peak got < <(levels "$out")
+  read -r peak got < <(levels "$out" -n)
   read -r aim peakGain done < <(awk -v a="$aim" -v g="$peakGain" -v p="$peak" -v r="$got" \
     -v tp=$targetPeak -v tr=$targetRms 'BEGIN {
       dp = tp - p; dr = tr - r

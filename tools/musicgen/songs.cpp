@@ -28,7 +28,7 @@ std::vector<Song> makeSongs() {
                .drumVolume = 80,
                .drumKit = 40,
                .swing = 0.18f,
-               .form = {{.chords = {"Imaj7", "vi7", "ii7", "V7"}, .parts = kNoLead | 0, .fill = true},
+               .form = {{.chords = {"Imaj7", "vi7", "ii7", "V7"}, .parts = kNoLead},
                         {.chords = {"Imaj7", "vi7", "ii7", "V7", "Imaj7", "vi7", "IV", "I"}, .theme = 1},
                         {.chords = {"IVmaj7", "iii7", "vi7", "ii7", "IVmaj7", "V7", "iii7", "vi7"}, .theme = 2},
                         {.chords = {"Imaj7", "vi7", "ii7", "V7", "Imaj7", "vi7", "IV", "I"}, .theme = 1},
