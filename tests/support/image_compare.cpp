@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "support/test_support.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 namespace test {
 

@@ -1,4 +1,5 @@
-// A headless SDL window with the SDL render device on it, and pictures made in memory.
+// A headless SDL window with the SDL render device on it, and pictures made in memory. The whole
+// SDL platform is installed for the test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tessel/platform/sdl/a_sdlrenderdevice.h"
-#include "tessel/platform/sdl/a_sdlwindowsystem.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 
 namespace test {
 
@@ -30,8 +30,10 @@ class RenderFixture : public ::testing::Test {
   std::vector<std::uint32_t> frame();  // the whole back buffer
   std::uint32_t pixel(int x, int y);
 
-  aSdlWindowSystem m_ws;
-  aSdlRenderDevice m_device;
+  aSdlPlatform m_platform;
+  aPlatformInstall m_install{m_platform.parts()};
+  aSdlWindowSystem& m_ws = m_platform.window;
+  aSdlRenderDevice& m_device = m_platform.render;
   aPresentParams m_params;
 };
 

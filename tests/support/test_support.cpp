@@ -6,9 +6,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "tessel/platform/null/a_nullplatform.h"
 #include "tessel/shell/a_log.h"
 
+namespace {
+// Every test program runs on a whole null platform unless a test installs another one
+// (aPlatformInstall) or stands a double in for one part (platform_set...).
+struct DefaultPlatform {
+  DefaultPlatform() { platform_install(&platform.parts()); }
+  ~DefaultPlatform() {
+    if (platform_installed() == &platform.parts()) platform_install(nullptr);
+  }
+  aNullPlatform platform;
+} g_defaultPlatform;
+}  // namespace
+
 namespace test {
+
+aNullPlatform& defaultPlatform() { return g_defaultPlatform.platform; }
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();

@@ -1,10 +1,16 @@
-// Helpers shared by the tests: temporary directories, a captured log, file contents.
+// Helpers shared by the tests: temporary directories, a captured log, file contents. A program
+// linking the test support runs on a whole null platform until a test installs another.
 #pragma once
 
 #include <string>
 #include <vector>
 
+class aNullPlatform;
+
 namespace test {
+
+// The null platform installed for the whole test program.
+aNullPlatform& defaultPlatform();
 
 // A fresh directory removed with everything in it at the end of the scope.
 class TempDir {

@@ -1,6 +1,8 @@
 // A 1000-particle system per frame: its update, and its draw against the same quads handed
-// straight to SDL_RenderGeometry.
-//   build/release/benchmarks/tessel_bench --benchmark_filter="Particle|RawRenderGeometry"
+// straight to SDL_RenderGeometry with the same blend mode. The raw draw is read back once and
+// compared with the engine's ("differing_pixels" must be 0); the frame cases add the clear and
+// the present, the raw ones into an XRGB target copied to the window or into the window surface.
+//   bash scripts/bench.sh --benchmark_filter='^BM_'
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/graphics/a_image.h"
 #include "tessel/graphics/a_particlesystem.h"
-#include "tessel/graphics/a_picturedecoder.h"
-#include "tessel/platform/null/a_nullrenderdevice.h"
-#include "tessel/platform/sdl/a_sdlrenderdevice.h"
-#include "tessel/platform/sdl/a_sdlwindowsystem.h"
+#include "tessel/platform/null/a_nullplatform.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 
 namespace {
 
@@ -62,10 +63,12 @@ void BM_ParticleUpdate1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleUpdate1000)->Unit(benchmark::kMicrosecond);
 
-// A headless window with the SDL render device installed, a spark texture and a full system.
+// A headless window on the SDL platform, a spark texture and a full system.
 struct Scene {
-  aSdlWindowSystem windows;
-  aSdlRenderDevice device;
+  aSdlPlatform platform;
+  aPlatformInstall install{platform.parts()};
+  aSdlWindowSystem& windows = platform.window;
+  aSdlRenderDevice& device = platform.render;
   aImage spark;
   aParticleSystem system{thousand()};
   bool ok = false;
@@ -74,7 +77,6 @@ struct Scene {
     aWindowDesc desc;
     desc.title = "particles bench";
     if (!windows.createWindow(desc) || !device.create(windows.nativeWindow(), aPresentParams{})) return;
-    platform_setRenderDevice(&device);
     std::vector<std::uint32_t> px(16 * 16);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {
@@ -95,9 +97,15 @@ struct Scene {
   ~Scene() {
     device.endScene();
     spark.release();
-    platform_setRenderDevice(nullptr);
     device.destroy();
     windows.destroyWindow();
+  }
+
+  std::vector<std::uint32_t> read() {
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+    device.readPixels(pixels, w, h);
+    return pixels;
   }
 };
 
@@ -128,39 +136,129 @@ void BM_ParticleUpdateAndDraw1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleUpdateAndDraw1000)->Unit(benchmark::kMicrosecond);
 
-// The same 1000 quads (the vertices of one draw of the system) handed to SDL_RenderGeometry
-// directly, in SDL's own vertex format, with the same texture and blending.
+// The same 1000 quads (the vertices of one draw of the system) in SDL's own vertex format, with
+// the same texture and the blend mode the system draws with.
+struct RawQuads {
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+
+  explicit RawQuads(Scene& scene) : verts(4000), indices(6000) {
+    scene.system.draw();
+    scene.device.flush();
+    const std::vector<aVertex>& v = scene.system.getVertices();
+    for (int i = 0; i < 4000; ++i) {
+      const std::uint32_t d = v[i].diffuse;
+      verts[i] = SDL_Vertex{{v[i].x, v[i].y},
+                            {std::uint8_t(d >> 16), std::uint8_t(d >> 8), std::uint8_t(d), std::uint8_t(d >> 24)},
+                            {v[i].u, v[i].v}};
+    }
+    for (int q = 0; q < 1000; ++q) {
+      const int b = q * 4, k = q * 6;
+      indices[k] = b, indices[k + 1] = b + 1, indices[k + 2] = b + 2;
+      indices[k + 3] = b + 1, indices[k + 4] = b + 2, indices[k + 5] = b + 3;
+    }
+    renderer = scene.device.sdlRenderer();
+    texture = scene.device.sdlTexture(scene.spark.texture()->texture());
+  }
+};
+
+// The pixels of one engine draw and of one raw draw over the same cleared buffer, compared.
+long differingPixels(Scene& scene, RawQuads& raw, SDL_BlendMode blend) {
+  scene.device.clear(0xFF000000);
+  scene.system.draw();
+  scene.device.flush();
+  const std::vector<std::uint32_t> engine = scene.read();
+  scene.device.clear(0xFF000000);
+  SDL_SetTextureBlendMode(raw.texture, blend);
+  SDL_RenderGeometry(raw.renderer, raw.texture, raw.verts.data(), 4000, raw.indices.data(), 6000);
+  SDL_RenderFlush(raw.renderer);
+  const std::vector<std::uint32_t> direct = scene.read();
+  if (engine.size() != direct.size() || engine.empty()) return -1;
+  long n = 0;
+  for (std::size_t i = 0; i < engine.size(); ++i) n += engine[i] != direct[i];
+  return n;
+}
+
+SDL_BlendMode systemBlend(const Scene& scene) {
+  return scene.system.getParams().blendMode == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
 void BM_RawRenderGeometry1000(benchmark::State& state) {
   Scene scene;
   if (!scene.ok) {
     state.SkipWithError("no SDL render device");
     return;
   }
-  scene.system.draw();
-  scene.device.flush();
-  const std::vector<aVertex>& v = scene.system.getVertices();
-  std::vector<SDL_Vertex> verts(4000);
-  for (int i = 0; i < 4000; ++i) {
-    const std::uint32_t d = v[i].diffuse;
-    verts[i] = SDL_Vertex{{v[i].x, v[i].y},
-                          {std::uint8_t(d >> 16), std::uint8_t(d >> 8), std::uint8_t(d), std::uint8_t(d >> 24)},
-                          {v[i].u, v[i].v}};
+  RawQuads raw(scene);
+  const SDL_BlendMode blend = systemBlend(scene);
+  const long differ = differingPixels(scene, raw, blend);
+  if (differ != 0) {
+    state.SkipWithError(("the baseline draws other pixels: " + std::to_string(differ)).c_str());
+    return;
   }
-  std::vector<int> indices(6000);
-  for (int q = 0; q < 1000; ++q) {
-    const int b = q * 4, k = q * 6;
-    indices[k] = b, indices[k + 1] = b + 1, indices[k + 2] = b + 2;
-    indices[k + 3] = b + 1, indices[k + 4] = b + 2, indices[k + 5] = b + 3;
-  }
-  SDL_Renderer* renderer = scene.device.sdlRenderer();
-  SDL_Texture* texture = scene.device.sdlTexture(scene.spark.texture()->texture());
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+  SDL_SetTextureBlendMode(raw.texture, blend);
   for (auto _ : state) {
-    SDL_RenderGeometry(renderer, texture, verts.data(), 4000, indices.data(), 6000);
-    SDL_RenderFlush(renderer);
+    SDL_RenderGeometry(raw.renderer, raw.texture, raw.verts.data(), 4000, raw.indices.data(), 6000);
+    SDL_RenderFlush(raw.renderer);
   }
+  state.counters["differing_pixels"] = double(differ);
 }
 BENCHMARK(BM_RawRenderGeometry1000)->Unit(benchmark::kMicrosecond);
+
+// Whole frames: clear, the 1000 particles, present.
+void BM_ParticleFrame1000(benchmark::State& state) {
+  Scene scene;
+  if (!scene.ok) {
+    state.SkipWithError("no SDL render device");
+    return;
+  }
+  for (auto _ : state) {
+    scene.device.clear(0xFF000000);
+    scene.system.draw();
+    scene.device.present();
+  }
+}
+BENCHMARK(BM_ParticleFrame1000)->Unit(benchmark::kMicrosecond);
+
+void rawParticleFrame(benchmark::State& state, bool intoTarget) {
+  Scene scene;
+  if (!scene.ok) {
+    state.SkipWithError("no SDL render device");
+    return;
+  }
+  RawQuads raw(scene);
+  const SDL_BlendMode blend = systemBlend(scene);
+  if (differingPixels(scene, raw, blend) != 0) {
+    state.SkipWithError("the baseline draws other pixels");
+    return;
+  }
+  SDL_Texture* target = SDL_CreateTexture(raw.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, 800, 600);
+  if (!target) {
+    state.SkipWithError("no raw target");
+    return;
+  }
+  SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(raw.texture, blend);
+  for (auto _ : state) {
+    SDL_SetRenderTarget(raw.renderer, intoTarget ? target : nullptr);
+    SDL_SetRenderDrawColor(raw.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(raw.renderer);
+    SDL_RenderGeometry(raw.renderer, raw.texture, raw.verts.data(), 4000, raw.indices.data(), 6000);
+    if (intoTarget) {
+      SDL_SetRenderTarget(raw.renderer, nullptr);
+      SDL_RenderCopy(raw.renderer, target, nullptr, nullptr);
+    }
+    SDL_RenderPresent(raw.renderer);
+  }
+  SDL_DestroyTexture(target);
+  scene.device.present();  // the device takes its own target back
+}
+void BM_RawParticleFrame1000_XrgbTarget(benchmark::State& state) { rawParticleFrame(state, true); }
+void BM_RawParticleFrame1000_Window(benchmark::State& state) { rawParticleFrame(state, false); }
+BENCHMARK(BM_RawParticleFrame1000_XrgbTarget)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawParticleFrame1000_Window)->Unit(benchmark::kMicrosecond);
 
 // The engine's own share of a draw: the vertices of 1000 particles, handed to a device that
 // drops them.
@@ -175,7 +273,8 @@ class DroppingDevice : public aNullRenderDevice {
 
 void BM_ParticleDrawVerticesOnly1000(benchmark::State& state) {
   DroppingDevice device;
-  platform_setRenderDevice(&device);
+  aNullPlatform platform(&device);
+  aPlatformInstall install(platform.parts());
   {
     std::vector<std::uint32_t> px(4, 0xFFFFFFFF);
     const std::string file = "/tmp/tessel_bench_dot.png";
@@ -189,7 +288,6 @@ void BM_ParticleDrawVerticesOnly1000(benchmark::State& state) {
     for (auto _ : state) system.draw();
     state.counters["particles"] = system.getLiveCount();
   }
-  platform_setRenderDevice(nullptr);
 }
 BENCHMARK(BM_ParticleDrawVerticesOnly1000)->Unit(benchmark::kMicrosecond);
 

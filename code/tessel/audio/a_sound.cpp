@@ -8,6 +8,7 @@
 
 #include "tessel/files/a_fileserver.h"
 #include "tessel/shell/a_log.h"
+#include "tessel/shell/a_messagepump.h"
 
 namespace {
 constexpr int kOutputFrequency = 44100;
@@ -17,6 +18,8 @@ int g_users = 0;
 int toDeviceVolume(float v) { return static_cast<int>(v * 100.0f); }
 }  // namespace
 
+// The first user opens the device and the last one closes it; the window procedure's pause and
+// resume hooks belong to that opening, so music alone is paused on focus loss too.
 void audio_addUser() {
   if (g_users++ > 0) return;
   aAudioDevice& device = platform_audioDevice();
@@ -25,11 +28,20 @@ void audio_addUser() {
     device.openSilent(kOutputFrequency);
   }
   device.setMasterVolume(100);
+  aShellServices& services = shell_services();
+  services.audioInitialised = [] { return audio_userCount() > 0 && platform_audioDevice().isOpen(); };
+  services.pauseAudio = [] { platform_audioDevice().pauseAll(); };
+  services.resumeAudio = [] { platform_audioDevice().resumeAll(); };
 }
 
 void audio_removeUser() {
   if (g_users <= 0) return;
-  if (--g_users == 0) platform_audioDevice().close();
+  if (--g_users > 0) return;
+  aShellServices& services = shell_services();
+  services.audioInitialised = nullptr;
+  services.pauseAudio = nullptr;
+  services.resumeAudio = nullptr;
+  platform_audioDevice().close();
 }
 
 int audio_userCount() { return g_users; }
@@ -41,20 +53,6 @@ bool audio_isKnownExtension(const char* path) {
   std::string ext(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == "mp1" || ext == "mp2" || ext == "mp3" || ext == "ogg" || ext == "wav";
-}
-
-bool audio_isKnownData(const unsigned char* data, unsigned size) {
-  if (!data) return false;
-  if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) return true;
-  if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return true;
-  if (size >= 3 && std::memcmp(data, "ID3", 3) == 0) return true;
-  // MPEG audio frame header: sync, a layer, a usable bit rate and sample rate.
-  if (size >= 4 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0) {
-    const unsigned version = (data[1] >> 3) & 3, layer = (data[1] >> 1) & 3;
-    const unsigned bitrate = data[2] >> 4, rate = (data[2] >> 2) & 3;
-    return version != 1 && layer != 0 && bitrate != 15 && rate != 3;
-  }
-  return false;
 }
 
 aSound::aSound(const char* path, float globalVolume, float ownVolume)

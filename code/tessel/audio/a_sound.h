@@ -2,6 +2,7 @@
 // cloned from) and at most one channel playing it.
 #pragma once
 
+#include "tessel/base/a_audioformat.h"
 #include "tessel/platform/a_audiodevice.h"
 
 class aSound {
@@ -52,5 +53,3 @@ int audio_userCount();
 
 // True when the text after the last "." of the path, lower-cased, is mp1, mp2, mp3, ogg or wav.
 bool audio_isKnownExtension(const char* path);
-// True when the bytes start like a file the engine plays: RIFF/WAVE, OggS, ID3 or an MPEG frame.
-bool audio_isKnownData(const unsigned char* data, unsigned size);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "tessel/shell/a_log.h"
-#include "tessel/shell/a_messagepump.h"
 
 namespace {
 // Longest word taken from a line; a list line is a line of the string list, which is cut there.
@@ -17,17 +16,9 @@ aSoundManager::aSoundManager(const char* soundsDir, const char* propertiesFile, 
       m_soundsDir(std::string(soundsDir ? soundsDir : "") + "/"),
       m_listsDir(std::string(listsDir ? listsDir : "") + "/") {
   readProperties(propertiesFile);
-  aShellServices& services = shell_services();
-  services.audioInitialised = [] { return audio_userCount() > 0 && platform_audioDevice().isOpen(); };
-  services.pauseAudio = [] { platform_audioDevice().pauseAll(); };
-  services.resumeAudio = [] { platform_audioDevice().resumeAll(); };
 }
 
 aSoundManager::~aSoundManager() {
-  aShellServices& services = shell_services();
-  services.audioInitialised = nullptr;
-  services.pauseAudio = nullptr;
-  services.resumeAudio = nullptr;
   m_clones.clear();
   m_sounds.clear();
   unregisterSingleton();  // last: the teardown above may still reach this server

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,6 +117,16 @@ unsigned char* file_readFullAndMalloc(const char* path, unsigned* size) {
 bool file_exists(const char* path) {
   aFile file;
   return file.open(path);
+}
+
+std::string file_firstFreeNumbered(const std::string& prefix, const char* suffix, int limit) {
+  for (int n = 0; n < limit; ++n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", n);
+    std::string path = prefix + number + (suffix ? suffix : "");
+    if (!file_exists(path.c_str())) return path;
+  }
+  return std::string();
 }
 
 namespace {

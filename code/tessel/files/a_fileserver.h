@@ -36,5 +36,8 @@ bool file_exists(const char* path);
 // Replaces the plain file with count bytes; the old file stays whole when writing fails.
 // Directories are not created.
 bool file_writeFull(const char* path, const void* data, unsigned count);
+// The first of "<prefix>000<suffix>", "<prefix>001<suffix>", ... below `limit` numbers that does
+// not exist (file_exists); empty when every one is taken. Numbers past 999 get more digits.
+std::string file_firstFreeNumbered(const std::string& prefix, const char* suffix, int limit);
 // The resolved path up to and including its last "/" or "\"; empty when it has neither.
 std::string file_getDir(const char* path);

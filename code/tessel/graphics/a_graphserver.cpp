@@ -313,15 +313,7 @@ void aGraphServer::setBlendMode(int mode) {
 
 void aGraphServer::screenshot(const char* prefix) {
   if (!prefix) prefix = "screenshot";
-  std::string name;
-  for (int n = 0; n < kMaxScreenshots; ++n) {
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, "%s%s%03d.bmp", app_homeDir(), prefix, n);
-    if (!file_exists(buffer)) {
-      name = buffer;
-      break;
-    }
-  }
+  const std::string name = file_firstFreeNumbered(std::string(app_homeDir()) + prefix, ".bmp", kMaxScreenshots);
   // The back buffer is read directly, so windowed and full screen both give width x height.
   if (!name.empty() && m_device.saveScreenshot(name.c_str(), fullScreen()))
     writeLog("Screenshot saved: %s", name.c_str());

@@ -370,19 +370,10 @@ void aParticleSystem::draw() {
     }
   }
 
-  // The graphics server keeps the blend mode; without one (tools, tests) the device is told.
-  aGraphServer* server = aGraphServer::getSingleton();
-  const int mode = m_params.blendMode == 1 ? 1 : 0;
-  const int previous = server ? server->getBlendMode() : 0;
-  if (server)
-    server->setBlendMode(mode);
-  else
-    platform_renderDevice().setBlendMode(mode);
+  const int previous = graphstate_blendMode();
+  graphstate_setBlendMode(m_params.blendMode == 1 ? 1 : 0);
   if (!platform_renderDevice().drawIndexedTriangles(texture->texture(), m_vertices.data(), m_liveCount * 4,
                                                     m_indices.data(), m_liveCount * 6))
     writeLog("aParticleSystem. Render error");
-  if (server)
-    server->setBlendMode(previous);
-  else
-    platform_renderDevice().setBlendMode(previous);
+  graphstate_setBlendMode(previous);
 }

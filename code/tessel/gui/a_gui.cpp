@@ -120,7 +120,6 @@ std::string fileText(const std::string& path) {
 
 aGUI::aGUI(const char* path, aImageManager* images, aSoundManager* sounds)
     : m_images(images), m_sounds(sounds), m_path(path ? path : "") {
-  m_graphics = aGraphServer::getSingleton();
   gui_setInputServer(aInputServer::getSingleton());
 
   aOptionsFile file(m_path.c_str());

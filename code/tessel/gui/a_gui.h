@@ -12,7 +12,6 @@
 #include "tessel/gui/a_guitypes.h"
 
 class aFont;
-class aGraphServer;
 class aImageManager;
 class aOptionsFile;
 class aSound;
@@ -128,7 +127,6 @@ class aGUI {
   std::vector<GuiElement> m_elements;
   std::vector<GuiControl> m_controls;
   std::uint8_t m_dragging = 0;
-  aGraphServer* m_graphics = nullptr;
   aImageManager* m_images = nullptr;
   aSoundManager* m_sounds = nullptr;
   aSound* m_defaultMove = nullptr;

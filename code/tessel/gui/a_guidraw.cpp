@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tessel/graphics/a_font.h"
-#include "tessel/graphics/a_graphserver.h"
+#include "tessel/graphics/a_graphstate.h"
 #include "tessel/gui/a_gui.h"
 
 namespace {
@@ -39,14 +39,13 @@ void aGUI::drawElement(GuiElement& e) {
   const int y = m_rect.y + e.rect.y;
   const std::uint32_t textColour = e.isTextKind() ? raise(e.colour, e.highlight) : e.colour;
 
-  const bool clip = e.clipRect.width != 0 && e.clipRect.height != 0 && m_graphics;
   Rect16 saved{};
+  const bool clip = e.clipRect.width != 0 && e.clipRect.height != 0 && graphstate_viewport(saved);
   if (clip) {
-    saved = m_graphics->getViewport();
     Rect16 r = e.clipRect;
     r.x = static_cast<std::int16_t>(r.x + m_rect.x);
     r.y = static_cast<std::int16_t>(r.y + m_rect.y);
-    m_graphics->setViewport(r);
+    graphstate_setViewport(r);
   }
   switch (e.kind) {
     case aGuiKind_Text:
@@ -74,7 +73,7 @@ void aGUI::drawElement(GuiElement& e) {
     default:
       break;
   }
-  if (clip) m_graphics->setViewport(saved);
+  if (clip) graphstate_setViewport(saved);
 }
 
 void aGUI::drawBoxStyleElement(const GuiElement& e, int x, int y) {

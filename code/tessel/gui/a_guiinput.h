@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tessel/input/a_keys.h"
+#include "tessel/base/a_keys.h"
 
 class aInputServer;
 
@@ -15,8 +15,8 @@ struct aGuiInput {
   int mouseX = 0, mouseY = 0;         // back-buffer pixels
   bool capsLock = false;
 
-  bool pressed(int key) const { return key > 0 && key < 256 && keys[key] == 2; }
-  bool down(int key) const { return key > 0 && key < 256 && keys[key] >= 2; }
+  bool pressed(int key) const { return key > 0 && key < 256 && keys[key] == aKeyState_Pressed; }
+  bool down(int key) const { return key > 0 && key < 256 && key_isDown(keys[key]); }
 };
 
 // The input server the GUI reads (windows take the registered one when they are built).

@@ -66,7 +66,7 @@ std::uint16_t aGUI::update(float dt) {
 
   g_lastMouseX = g_input.mouseX;
   g_lastMouseY = g_input.mouseY;
-  g_mouseWasDown = g_input.mouseButtons[0] >= 2;
+  g_mouseWasDown = key_isDown(g_input.mouseButtons[0]);
   m_lastResult = result;
   return result;
 }
@@ -108,7 +108,7 @@ std::uint16_t aGUI::handleInput(float dt) {
   if (g_input.pressed(DIK_ESCAPE)) return kGuiCancel;
   if (m_dragging) return kGuiNothing;
 
-  if (g_input.mouseButtons[0] == 2) {
+  if (g_input.mouseButtons[0] == aKeyState_Pressed) {
     if (!windowContains(mx, my)) return kGuiCancel;
     for (std::uint16_t i = 0; i < count; ++i) {
       const GuiElement& e = m_elements[i];
@@ -117,7 +117,7 @@ std::uint16_t aGUI::handleInput(float dt) {
       if (e.activateOnPress) return i;
     }
   }
-  if (g_input.mouseButtons[0] == 1 && windowContains(mx, my)) {
+  if (g_input.mouseButtons[0] == aKeyState_Released && windowContains(mx, my)) {
     for (std::uint16_t i = 0; i < count; ++i) {
       const GuiElement& e = m_elements[i];
       if (!e.activateOnPress && e.isSelectable() && elementContains(e, mx, my)) return i;
@@ -211,7 +211,7 @@ void aGUI::handleSlider(GuiControl& c, std::uint16_t result) {
     c.state = 1;
     m_dragging = 1;
   } else if (c.state) {
-    if (g_input.mouseButtons[0] >= 2) {
+    if (key_isDown(g_input.mouseButtons[0])) {
       int dx = g_input.mouseX - g_lastMouseX;
       const int half = knob.width >> 1;
       const int low = m_rect.x + c.leftBorder + half;
@@ -236,7 +236,7 @@ void aGUI::handleScrollBar(GuiControl& c, std::uint16_t result) {
     c.state = 1;
     m_dragging = 1;
   } else if (c.state) {
-    if (g_input.mouseButtons[0] >= 2) {
+    if (key_isDown(g_input.mouseButtons[0])) {
       int dy = g_input.mouseY - g_lastMouseY;
       const int half = knob.height >> 1;
       const int low = m_rect.y + c.rect.y + half;

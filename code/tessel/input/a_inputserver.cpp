@@ -14,6 +14,8 @@
 namespace {
 constexpr int kKeyCount = 256;
 constexpr int kMouseButtons = 3;
+// Numbered input logs kept side by side; past this many a new one is refused, not searched for.
+constexpr int kMaxInputLogs = 1000;
 constexpr int kJoyButtons = 32;
 }  // namespace
 
@@ -319,14 +321,9 @@ void aInputServer::stopLog() {
 
 void aInputServer::saveLog(const char* name) {
   if (m_logMode != aInputLog_Recording) return;
-  std::string path;
-  for (int n = 0;; ++n) {
-    char buffer[4096];
-    std::snprintf(buffer, sizeof buffer, "%s%s%03d.input", app_homeDir(), name, n);
-    path = buffer;
-    if (!file_exists(path.c_str())) break;
-  }
-  if (file_writeFull(path.c_str(), m_log.data(), static_cast<unsigned>(m_log.size())))
+  const std::string path =
+      file_firstFreeNumbered(std::string(app_homeDir()) + (name ? name : ""), ".input", kMaxInputLogs);
+  if (!path.empty() && file_writeFull(path.c_str(), m_log.data(), static_cast<unsigned>(m_log.size())))
     writeLog("Input log saved: %s", path.c_str());
   else
     writeLog("aInputServer. Cannot save input log: %s", path.c_str());

@@ -1,7 +1,7 @@
 // The engine's one source of keyboard, mouse and joystick input: device snapshots turned into
 // four-valued key states once per frame, the custom cursor, and the input log recorder/player.
 //
-// Keys are indexed by DirectInput scan codes (DIK_ constants in tessel/input/a_keys.h); states
+// Keys are indexed by DirectInput scan codes (DIK_ constants in tessel/base/a_keys.h); states
 // are aKeyState_Up 0, _Released 1, _Pressed 2, _Held 3. The mouse position is in back-buffer
 // pixels.
 #pragma once
@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "tessel/base/a_keys.h"
 #include "tessel/platform/a_inputdevices.h"
 #include "tessel/shell/a_singleton.h"
 
@@ -114,6 +115,6 @@ class aInputServer : public aSingleton<aInputServer> {
 
 // One step of the key state machine for a device reporting down or up.
 inline int input_nextState(int old, bool down) {
-  const bool wasDown = old == 2 || old == 3;
-  return down ? (wasDown ? 3 : 2) : (wasDown ? 1 : 0);
+  const bool wasDown = key_isDown(old);
+  return down ? (wasDown ? aKeyState_Held : aKeyState_Pressed) : (wasDown ? aKeyState_Released : aKeyState_Up);
 }

@@ -75,7 +75,7 @@ class aAudioDevice {
   virtual void slideChannelVolume(aAudioHandle channel, int volume, int milliseconds) = 0;
 };
 
-// The process-wide audio device; the SDL one when none was installed.
+// The installed platform's audio device (tessel/platform/a_platform.h).
 aAudioDevice& platform_audioDevice();
-// Installs an audio device (tests install the null one); null goes back to the default.
+// Tests only: stands a double in for the installed platform's part; null takes it back.
 void platform_setAudioDevice(aAudioDevice* device);

@@ -4,7 +4,7 @@
 //  - open the input system and create the keyboard, mouse and first joystick on request, each of
 //    which may be missing (a missing joystick is normal);
 //  - give device snapshots on demand: the keyboard as 256 bytes indexed by DirectInput key code
-//    (tessel/input/a_keys.h) with bit 7 set while the key is down; the mouse as its movement
+//    (tessel/base/a_keys.h) with bit 7 set while the key is down; the mouse as its movement
 //    since the last read (x, y, wheel z; one wheel notch is 120) and 4 button bytes (bit 7 =
 //    down: left, right, middle, fourth); the first joystick with axes 0..65535 (32767 = centre)
 //    and 32 button bytes;
@@ -64,7 +64,7 @@ class aInputDevices {
   virtual bool capsLock() const = 0;
 };
 
-// The process-wide input devices; the SDL ones when none was installed.
+// The installed platform's input devices (tessel/platform/a_platform.h).
 aInputDevices& platform_inputDevices();
-// Installs input devices (tests install the null ones); null goes back to the default.
+// Tests only: stands a double in for the installed platform's part; null takes it back.
 void platform_setInputDevices(aInputDevices* devices);

@@ -1,26 +1,14 @@
-// Selection of the process-wide keyboard layout and the US letter positions.
+// The US letter positions and the layout's letter lookup.
 #include "tessel/platform/a_keyboardlayout.h"
 
-#include <memory>
-
-#include "tessel/platform/sdl/a_sdlkeyboardlayout.h"
+#include "tessel/base/a_keys.h"
 
 namespace {
-aKeyboardLayout* g_installed = nullptr;
-std::unique_ptr<aKeyboardLayout> g_default;
-
-// Scan codes of A..Z on a US keyboard.
-constexpr unsigned char kUsLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// The keys of A..Z on a US keyboard.
+constexpr unsigned char kUsLetters[26] = {DIK_A, DIK_B, DIK_C, DIK_D, DIK_E, DIK_F, DIK_G, DIK_H, DIK_I,
+                                          DIK_J, DIK_K, DIK_L, DIK_M, DIK_N, DIK_O, DIK_P, DIK_Q, DIK_R,
+                                          DIK_S, DIK_T, DIK_U, DIK_V, DIK_W, DIK_X, DIK_Y, DIK_Z};
 }  // namespace
-
-aKeyboardLayout& platform_keyboardLayout() {
-  if (g_installed) return *g_installed;
-  if (!g_default) g_default = std::make_unique<aSdlKeyboardLayout>();
-  return *g_default;
-}
-
-void platform_setKeyboardLayout(aKeyboardLayout* layout) { g_installed = layout; }
 
 int platform_letterScanCode(char letter) { return platform_keyboardLayout().letterScanCode(letter); }
 

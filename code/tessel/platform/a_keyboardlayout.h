@@ -14,9 +14,9 @@ class aKeyboardLayout {
   virtual int letterScanCode(char letter) = 0;
 };
 
-// The process-wide layout. When none was installed the SDL one is created on first use.
+// The installed platform's keyboard layout (tessel/platform/a_platform.h).
 aKeyboardLayout& platform_keyboardLayout();
-// Installs a layout (tests install the null one); null goes back to the default.
+// Tests only: stands a double in for the installed platform's part; null takes it back.
 void platform_setKeyboardLayout(aKeyboardLayout* layout);
 
 // platform_keyboardLayout().letterScanCode(letter).

@@ -139,6 +139,7 @@ class aRenderDevice {
   virtual bool readPixels(std::vector<std::uint32_t>& pixels, int& width, int& height) = 0;
 };
 
-// The process-wide render device; the SDL one unless another was installed.
+// The installed platform's render device (tessel/platform/a_platform.h).
 aRenderDevice& platform_renderDevice();
+// Tests only: stands a double in for the installed platform's part; null takes it back.
 void platform_setRenderDevice(aRenderDevice* device);

@@ -62,7 +62,7 @@ class aWindowSystem {
   virtual void* nativeWindow() const = 0;
 };
 
-// The process-wide window system. When none was installed the SDL one is created on first use.
+// The installed platform's window system (tessel/platform/a_platform.h).
 aWindowSystem& platform_windowSystem();
-// Installs a window system (tests install the null one); null goes back to the default.
+// Tests only: stands a double in for the installed platform's part; null takes it back.
 void platform_setWindowSystem(aWindowSystem* system);

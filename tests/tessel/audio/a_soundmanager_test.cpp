@@ -205,6 +205,25 @@ TEST_F(SoundManagerTest, FirstObjectOpensTheDeviceAndTheLastClosesIt) {
   app_resetFlags();
 }
 
+// The pause hooks come with the device's opening, not with the sound manager.
+TEST_F(SoundManagerTest, MusicAloneIsPausedWhenTheWindowLosesFocus) {
+  {
+    aMusic music("gamedata:sounds/boom.wav", 1.0f);
+    EXPECT_EQ(device.opens, 1);
+    ASSERT_TRUE(shell_services().pauseAudio);
+    windowProc({aWindowEventType::Deactivate});
+    EXPECT_TRUE(device.paused);
+    windowProc({aWindowEventType::Activate});
+    EXPECT_FALSE(device.paused);
+  }
+  EXPECT_EQ(device.closes, 1);
+  EXPECT_FALSE(shell_services().audioInitialised);
+  EXPECT_FALSE(shell_services().resumeAudio);
+  windowProc({aWindowEventType::Deactivate});
+  EXPECT_FALSE(device.paused) << "a closed device is not paused";
+  app_resetFlags();
+}
+
 TEST_F(SoundManagerTest, WithoutADeviceEverythingStillExistsSilently) {
   device.defaultWorks = false;
   auto manager = make();

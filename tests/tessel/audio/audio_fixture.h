@@ -6,7 +6,7 @@
 
 #include "support/audio_data.h"
 #include "support/zip_writer.h"
-#include "tessel/files/home_fixture.h"
+#include "support/home_fixture.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
 
 namespace test {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "home_fixture.h"
+#include "support/home_fixture.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 

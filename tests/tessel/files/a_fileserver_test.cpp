@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
-#include "home_fixture.h"
+#include "support/home_fixture.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 #include "tessel/files/a_filedata.h"
@@ -157,6 +159,30 @@ TEST_F(FileServer, ExistsForPlainFilesAndMembersOnly) {
   EXPECT_FALSE(file_exists("gamedata:packed/c.txt"));
   EXPECT_FALSE(file_exists("gamedata:b.txt"));
   EXPECT_FALSE(file_exists("gamedata:adir"));  // a directory is not a file
+}
+
+TEST(file_firstFreeNumbered, TakesTheFirstGapBelowTheLimit) {
+  struct Case {
+    std::vector<std::string> existing;
+    int limit;
+    std::string expected;  // relative to the folder; empty: none free
+  };
+  const Case cases[] = {
+      {{}, 10, "shot000.bmp"},
+      {{"shot000.bmp", "shot001.bmp"}, 10, "shot002.bmp"},
+      {{"shot000.bmp", "shot002.bmp"}, 10, "shot001.bmp"},
+      {{"shot000.bmp", "other001.bmp", "shot001.txt"}, 10, "shot001.bmp"},
+      {{"shot000.bmp", "shot001.bmp"}, 2, ""},
+      {{}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    for (const std::string& name : c.existing) test::writeFile(dir.file(name), "x");
+    const std::string got = file_firstFreeNumbered(dir.file("shot"), ".bmp", c.limit);
+    EXPECT_EQ(got, c.expected.empty() ? "" : dir.file(c.expected)) << c.existing.size() << " " << c.limit;
+  }
+  test::TempDir dir;
+  EXPECT_EQ(file_firstFreeNumbered(dir.file("log"), nullptr, 5), dir.file("log000"));
 }
 
 TEST_F(FileServer, GetDir) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "home_fixture.h"
+#include "support/home_fixture.h"
 #include "support/test_support.h"
 
 namespace {

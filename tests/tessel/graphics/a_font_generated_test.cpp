@@ -13,7 +13,7 @@
 #include "support/draw_recorder.h"
 #include "support/test_support.h"
 #include "tessel/graphics/a_font.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "support/test_support.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_particlesystem.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 namespace {
 

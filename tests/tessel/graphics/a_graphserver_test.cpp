@@ -10,7 +10,7 @@
 
 #include "support/render_fixture.h"
 #include "support/test_support.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/graphics/a_texture.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/platform/null/a_nullinputdevices.h"
@@ -454,6 +454,8 @@ TEST_F(GraphServerTest, ScreenshotTakesTheFirstFreeNumber) {
 
 // The real device under the server: a frame with its background and fps text, a screenshot.
 TEST(GraphServerSdl, RendersAFrameAndSavesAScreenshot) {
+  aSdlPlatform platform;
+  aPlatformInstall install(platform.parts());
   test::TempDir home;
   app_setHomeDir(home.path().c_str());
   test::LogCapture log;
@@ -482,6 +484,8 @@ TEST(GraphServerSdl, RendersAFrameAndSavesAScreenshot) {
 }
 
 TEST(GraphServerSdl, ResetEventAndFullScreenKeepTexturesAndTheBackBuffer) {
+  aSdlPlatform platform;
+  aPlatformInstall install(platform.parts());
   test::TempDir home;
   test::LogCapture log;
   aGraphServer gs(800, 600, false, true);

@@ -9,7 +9,7 @@
 #include "tessel/graphics/a_image.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
 #include "tessel/platform/null/a_nullwindowsystem.h"
-#include "tessel/platform/sdl/a_sdlrenderdevice.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 #include "tessel/shell/a_entry.h"
 
 namespace {
@@ -94,8 +94,9 @@ TEST_F(ImageUnderServer, NothingIsDrawnWhileTheDeviceIsLost) {
 
 // The whole path on the SDL software renderer: server frame, image draw, global colour.
 TEST(ImageGlobalColourGolden, GlobalColourModulatesTheDrawnSprites) {
-  aSdlRenderDevice device;
-  platform_setRenderDevice(&device);
+  aSdlPlatform platform;
+  aPlatformInstall install(platform.parts());
+  aSdlRenderDevice& device = platform.render;
   test::TempDir home;
   app_setHomeDir(home.path().c_str());
   test::writeFile(home.file("p.png"), test::pngBytes(test::quadrantPicture(), 30, 30));
@@ -116,7 +117,6 @@ TEST(ImageGlobalColourGolden, GlobalColourModulatesTheDrawnSprites) {
     server.endFrame();
     image.release();
   }
-  platform_setRenderDevice(nullptr);
   const auto crop = test::crop(pixels, 800, 0, 0, 170, 90);
   EXPECT_TRUE(test::compareWithReference(crop, 170, 90, "graphics/image_global_colour.png"));
   const auto at = [&](int x, int y) { return crop[std::size_t(y) * 170 + x]; };

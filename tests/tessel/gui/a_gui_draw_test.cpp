@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/gui/a_gui.h"
@@ -332,6 +332,32 @@ TEST_F(GuiDraw, ListRowsAreClipped) {
   gui.reset();
   server.reset();
   platform_setWindowSystem(nullptr);
+}
+
+// The window asks for the graphics server when it draws: one made after the window clips its
+// rows, and drawing after the server is gone clips nothing and reaches no freed server.
+TEST_F(GuiDraw, ClippingFollowsTheGraphicsServerOfTheMoment) {
+  auto gui = window("[ListBox]\nName = list\nLocalRect = 10 20 100 25\n");
+  gui->listAddRow(0, "a", 0, 0xFFFFFFFF, false, false, 1.0f);
+  gui->update(0.0f);
+  auto clipCount = [&] {
+    int n = 0;
+    for (const std::string& c : env.device.calls) n += c.rfind("clip", 0) == 0;
+    return n;
+  };
+  env.device.clearRecord();
+  gui->draw();
+  EXPECT_EQ(clipCount(), 0) << "no server, no viewport";
+  {
+    aGraphServer server(800, 600, false, true);
+    env.device.clearRecord();
+    gui->draw();
+    EXPECT_EQ(clipCount(), 2) << "the row clipped, then the viewport put back";
+  }
+  env.device.clearRecord();
+  gui->draw();
+  EXPECT_EQ(clipCount(), 0);
+  EXPECT_EQ(glyphText(), "a");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "support/image_compare.h"
 #include "support/render_fixture.h"
 #include "support/test_support.h"
@@ -59,7 +59,7 @@ const char* kStyles =
     "RectUgol1 = 0 0 0 0\nRectUgol2 = 0 0 0 0\nRectUgol3 = 0 0 0 0\nRectUgol4 = 0 0 0 0\n"
     "IntFillType = 1\nRectFillSprite = 32 32 8 8\nImageName = style\nColor = 80FFFFFF\n";
 
-// The graphics server on the SDL window and render device (the platform defaults).
+// The graphics server on the SDL window and render device (the SDL platform installed).
 class GuiGolden : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +99,8 @@ class GuiGolden : public ::testing::Test {
     return test::crop(pixels, width, x, y, w, h);
   }
 
+  aSdlPlatform sdl;
+  aPlatformInstall install{sdl.parts()};
   guitest::Env env;  // its null device is replaced by the SDL one in SetUp
   std::unique_ptr<aGraphServer> graphics;
   std::unique_ptr<aImageManager> images;

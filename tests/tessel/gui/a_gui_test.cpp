@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "tessel/files/a_localeserver.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_imagemanager.h"

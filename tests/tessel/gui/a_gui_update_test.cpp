@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "tessel/audio/a_sound.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/gui/a_gui.h"

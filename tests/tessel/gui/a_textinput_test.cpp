@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "gui_test_support.h"
+#include "support/gui_fixture.h"
 #include "tessel/audio/a_sound.h"
 #include "tessel/gui/a_gui.h"
 #include "tessel/platform/a_keyboardlayout.h"

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "support/test_support.h"
-#include "tessel/input/a_keys.h"
+#include "tessel/base/a_keys.h"
 #include "tessel/platform/null/a_nullinputdevices.h"
 #include "tessel/platform/null/a_nullwindowsystem.h"
 #include "tessel/shell/a_entry.h"
@@ -393,6 +395,26 @@ TEST_F(InputTest, SaveLogTakesTheFirstFreeNumber) {
   server.reset();
   EXPECT_TRUE(log.contains("~aInputServer. Input log not saved. A error occurs???"));
   EXPECT_FALSE(test::readFile(home.file("error000.input")).empty());
+  app_setHomeDir(nullptr);
+}
+
+// Every number taken: the log is refused with its line instead of searching for ever.
+TEST_F(InputTest, SaveLogGivesUpWhenEveryNumberIsTaken) {
+  test::TempDir home;
+  app_setHomeDir(home.path().c_str());
+  for (int n = 0; n < 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "N%03d.input", n);
+    test::writeFile(home.file(name), "old");
+  }
+  aInputServer& input = make();
+  input.startRecording();
+  input.update();
+  input.saveLog("N");
+  EXPECT_EQ(input.getLogMode(), aInputLog_Off);
+  EXPECT_TRUE(log.contains("aInputServer. Cannot save input log"));
+  EXPECT_FALSE(log.contains("Input log saved"));
+  EXPECT_FALSE(std::filesystem::exists(home.file("N1000.input")));
   app_setHomeDir(nullptr);
 }
 

@@ -13,7 +13,7 @@
 #include "support/zip_writer.h"
 #include "tessel/audio/a_music.h"
 #include "tessel/audio/a_sound.h"
-#include "tessel/files/home_fixture.h"
+#include "support/home_fixture.h"
 
 namespace {
 

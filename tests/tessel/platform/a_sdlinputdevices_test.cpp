@@ -5,8 +5,9 @@
 
 #include <set>
 
-#include "tessel/input/a_keys.h"
+#include "tessel/base/a_keys.h"
 #include "tessel/platform/sdl/a_sdlkeymap.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 #include "tessel/platform/sdl/a_sdlwindowsystem.h"
 
 namespace {
@@ -82,19 +83,17 @@ TEST(SdlInputDevices, AxesMapOntoTheUnsignedRangeWithAnExactCentre) {
 class SdlInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform_setWindowSystem(&ws);
     ASSERT_TRUE(ws.createWindow({})) << SDL_GetError();
     ASSERT_TRUE(devices.open()) << SDL_GetError();
     aWindowEvent ev;
     while (ws.pollEvent(ev)) {
     }
   }
-  void TearDown() override {
-    devices.close();
-    platform_setWindowSystem(nullptr);
-  }
-  aSdlWindowSystem ws;
-  aSdlInputDevices devices;
+  void TearDown() override { devices.close(); }
+  // The input devices reach their window system by reference, not through the installed platform.
+  aSdlPlatform platform;
+  aSdlWindowSystem& ws = platform.window;
+  aSdlInputDevices& devices = platform.input;
 };
 
 TEST_F(SdlInput, JoystickIsTakenWhenPluggedInAndDroppedWhenUnplugged) {

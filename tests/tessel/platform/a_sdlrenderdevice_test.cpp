@@ -9,7 +9,7 @@
 #include "support/image_compare.h"
 #include "support/render_fixture.h"
 #include "support/test_support.h"
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 namespace {
 

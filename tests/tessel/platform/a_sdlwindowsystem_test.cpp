@@ -24,7 +24,7 @@ TEST(SdlWindowSystem, OpensTheWindowAndDivertsInput) {
 
   static int seen = 0;
   seen = 0;
-  aSdlWindowSystem::setInputSink([](const SDL_Event& e, void*) { seen += e.type == SDL_KEYDOWN; }, nullptr);
+  ws.setInputSink([](const SDL_Event& e, void*) { seen += e.type == SDL_KEYDOWN; }, nullptr);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   SDL_PushEvent(&key);
@@ -34,7 +34,7 @@ TEST(SdlWindowSystem, OpensTheWindowAndDivertsInput) {
   ASSERT_TRUE(ws.pollEvent(ev));
   EXPECT_EQ(ev.type, aWindowEventType::Close);  // the key went to the sink, not the queue
   EXPECT_EQ(seen, 1);
-  aSdlWindowSystem::setInputSink(nullptr, nullptr);
+  ws.setInputSink(nullptr, nullptr);
 
   ws.destroyWindow();
   EXPECT_FALSE(ws.hasWindow());

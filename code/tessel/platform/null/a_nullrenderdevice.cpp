@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 namespace {
 std::string hex(std::uint32_t v) {
@@ -86,6 +86,7 @@ void aNullRenderDevice::setClip(const aRect& rect) {
 
 void aNullRenderDevice::setBlendMode(int mode) {
   calls.push_back("blend " + std::to_string(mode));
+  blendModes.push_back(mode);
   blendMode = mode;
 }
 
@@ -93,16 +94,24 @@ aTextureId aNullRenderDevice::createTexture(const void* fileData, std::size_t si
                                             aTextureInfo& info) {
   info = aTextureInfo{};
   aPictureHeader header;
-  if (!fileData || !picture_readHeader(fileData, size, header)) {
+  if (useFixedTexture && fileData && size > 0) {
+    info.width = fixedTexture.width;
+    info.height = fixedTexture.height;
+    info.texWidth = fixedTexture.texWidth;
+    info.texHeight = fixedTexture.texHeight;
+    info.format = format != aFormat_Unknown ? format : aFormat_A8R8G8B8;
+  } else if (!useFixedTexture && fileData && picture_readHeader(fileData, size, header)) {
+    info.width = info.texWidth = header.width;
+    info.height = info.texHeight = header.height;
+    info.format = format != aFormat_Unknown ? format : (header.hasAlpha ? aFormat_A8R8G8B8 : aFormat_X8R8G8B8);
+  } else {
     calls.push_back("createTexture failed");
     return 0;
   }
-  info.width = info.texWidth = header.width;
-  info.height = info.texHeight = header.height;
-  info.format = format != aFormat_Unknown ? format : (header.hasAlpha ? aFormat_A8R8G8B8 : aFormat_X8R8G8B8);
   const aTextureId id = m_next++;
   textures[id] = Texture{info, size};
   ++texturesCreated;
+  ++texturesAlive;
   calls.push_back("createTexture " + std::to_string(id));
   return id;
 }
@@ -110,7 +119,10 @@ aTextureId aNullRenderDevice::createTexture(const void* fileData, std::size_t si
 void aNullRenderDevice::releaseTexture(aTextureId texture) {
   if (texture == 0) return;
   calls.push_back("releaseTexture " + std::to_string(texture));
-  if (textures.erase(texture)) ++texturesReleased;
+  if (textures.erase(texture)) {
+    ++texturesReleased;
+    --texturesAlive;
+  }
 }
 
 void aNullRenderDevice::beginSprites() {
@@ -132,7 +144,7 @@ void aNullRenderDevice::endSprites() {
 bool aNullRenderDevice::drawIndexedTriangles(aTextureId texture, const aVertex* vertices, int vertexCount,
                                              const std::uint16_t* indices, int indexCount) {
   calls.push_back("triangles " + std::to_string(texture) + " " + std::to_string(indexCount / 3));
-  Triangles t{texture, {}, {}};
+  Triangles t{texture, {}, {}, blendMode};
   if (vertices && vertexCount > 0) t.vertices.assign(vertices, vertices + vertexCount);
   if (indices && indexCount > 0) t.indices.assign(indices, indices + indexCount);
   triangles.push_back(std::move(t));
@@ -166,6 +178,7 @@ void aNullRenderDevice::clearRecord() {
   calls.clear();
   sprites.clear();
   spriteBlendModes.clear();
+  blendModes.clear();
   texts.clear();
   triangles.clear();
   clips.clear();

@@ -1,5 +1,6 @@
 // A render device without pixels: scripted modes and failures in, every call recorded; for tests
-// of the graphics server, the images, fonts, particles and the GUI.
+// of the graphics server, the images, fonts, particles, the GUI and the game. The one recording
+// device double: test helpers (tests/support/draw_recorder.h) only configure or extend it.
 #pragma once
 
 #include <map>
@@ -26,8 +27,8 @@ class aNullRenderDevice : public aRenderDevice {
   void setClip(const aRect& rect) override;
   void setBlendMode(int mode) override;
 
-  // Reads the picture's header for the sizes; the texture's format is the requested one, or for
-  // 0 the file's own (A8R8G8B8 with alpha, X8R8G8B8 without).
+  // Reads the picture's header for the sizes (or takes fixedTexture); the texture's format is the
+  // requested one, or for 0 the file's own (A8R8G8B8 with alpha, X8R8G8B8 without).
   aTextureId createTexture(const void* fileData, std::size_t size, std::uint32_t format, aTextureInfo& info) override;
   void releaseTexture(aTextureId texture) override;
 
@@ -56,6 +57,13 @@ class aNullRenderDevice : public aRenderDevice {
   bool failTriangles = false;
   // Returned by testCooperativeLevel until a successful reset (NotReset) or for ever (Lost).
   aCooperativeLevel level = aCooperativeLevel::Ok;
+  // When set, any non-empty data makes a texture of these sizes (picture, then texture), without
+  // reading a header: for tests whose pictures are not real files.
+  struct FixedTexture {
+    int width, height, texWidth, texHeight;
+  };
+  bool useFixedTexture = false;
+  FixedTexture fixedTexture{0, 0, 0, 0};
 
   // --- Record ---
   struct Text {
@@ -68,6 +76,7 @@ class aNullRenderDevice : public aRenderDevice {
     aTextureId texture;
     std::vector<aVertex> vertices;
     std::vector<std::uint16_t> indices;
+    int blendMode;  // in force when they were drawn
   };
   struct Texture {
     aTextureInfo info;
@@ -77,6 +86,7 @@ class aNullRenderDevice : public aRenderDevice {
   std::vector<std::string> calls;
   std::vector<aSpriteDraw> sprites;
   std::vector<int> spriteBlendModes;  // blend mode in force for each recorded sprite
+  std::vector<int> blendModes;        // every setBlendMode call
   std::vector<Text> texts;
   std::vector<Triangles> triangles;
   std::vector<aRect> clips;
@@ -92,6 +102,7 @@ class aNullRenderDevice : public aRenderDevice {
   int presents = 0;
   int texturesCreated = 0;
   int texturesReleased = 0;
+  int texturesAlive = 0;
 
   // Forgets the recorded draws (not the device state or the textures).
   void clearRecord();

@@ -5,14 +5,9 @@
 #include <cstring>
 
 #include "tessel/platform/sdl/a_sdlkeymap.h"
-#include "tessel/platform/sdl/a_sdlwindowsystem.h"
 
 namespace {
 constexpr std::int32_t kWheelNotch = 120;
-
-aSdlWindowSystem* sdlWindowSystem() { return dynamic_cast<aSdlWindowSystem*>(&platform_windowSystem()); }
-
-SDL_Window* sdlWindow() { return static_cast<SDL_Window*>(platform_windowSystem().nativeWindow()); }
 
 std::uint32_t hatToPov(Uint8 hat) {
   switch (hat) {
@@ -68,7 +63,7 @@ void aSdlInputDevices::onEvent(const SDL_Event& event, void* user) {
 bool aSdlInputDevices::open() {
   if (m_open) return true;
   if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
-  aSdlWindowSystem::setInputSink(&aSdlInputDevices::onEvent, this);
+  m_ws.setInputSink(&aSdlInputDevices::onEvent, this);
   m_open = true;
   return true;
 }
@@ -78,7 +73,7 @@ void aSdlInputDevices::close() {
   release(aInputDevice::Keyboard);
   release(aInputDevice::Mouse);
   release(aInputDevice::Joystick);
-  aSdlWindowSystem::setInputSink(nullptr, nullptr);
+  m_ws.setInputSink(nullptr, nullptr);
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
   m_open = false;
 }
@@ -199,19 +194,17 @@ aInputRead aSdlInputDevices::readJoystick(aJoystickSnapshot& state) {
 }
 
 bool aSdlInputDevices::getPointer(int& x, int& y) {
-  aSdlWindowSystem* ws = sdlWindowSystem();
-  if (!ws || !ws->hasWindow()) return false;
-  return ws->getCursorPos(x, y);
+  if (!m_ws.hasWindow()) return false;
+  return m_ws.getCursorPos(x, y);
 }
 
 void aSdlInputDevices::setPointer(int x, int y) {
-  SDL_Window* window = sdlWindow();
-  aSdlWindowSystem* ws = sdlWindowSystem();
-  if (!window || !ws) return;
+  SDL_Window* window = static_cast<SDL_Window*>(m_ws.nativeWindow());
+  if (!window) return;
   // Invert the letterbox mapping from two reference points.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  ws->windowToBackBuffer(0, 0, x0, y0);
-  ws->windowToBackBuffer(10000, 10000, x1, y1);
+  m_ws.windowToBackBuffer(0, 0, x0, y0);
+  m_ws.windowToBackBuffer(10000, 10000, x1, y1);
   const double sx = x1 != x0 ? 10000.0 / (x1 - x0) : 1.0, sy = y1 != y0 ? 10000.0 / (y1 - y0) : 1.0;
   SDL_WarpMouseInWindow(window, static_cast<int>((x - x0) * sx + 0.5), static_cast<int>((y - y0) * sy + 0.5));
 }

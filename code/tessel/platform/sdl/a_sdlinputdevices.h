@@ -4,10 +4,12 @@
 #include <SDL2/SDL.h>
 
 #include "tessel/platform/a_inputdevices.h"
+#include "tessel/platform/sdl/a_sdlwindowsystem.h"
 
 class aSdlInputDevices : public aInputDevices {
  public:
-  aSdlInputDevices() = default;
+  // Input events come from the window system's pump; the pointer is mapped through its window.
+  explicit aSdlInputDevices(aSdlWindowSystem& windowSystem) : m_ws(windowSystem) {}
   ~aSdlInputDevices() override;
 
   bool open() override;
@@ -35,6 +37,7 @@ class aSdlInputDevices : public aInputDevices {
   static void onEvent(const SDL_Event& event, void* self);
   void openJoystick();
 
+  aSdlWindowSystem& m_ws;
   bool m_open = false;
   bool m_keyboard = false;
   bool m_mouse = false;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "tessel/input/a_keys.h"
+#include "tessel/base/a_keys.h"
 
 namespace {
 // clang-format off

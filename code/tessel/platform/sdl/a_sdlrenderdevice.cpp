@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/shell/a_log.h"
 
 namespace {
@@ -157,7 +157,9 @@ bool aSdlRenderDevice::buildRenderer() {
 bool aSdlRenderDevice::buildTarget() {
   if (m_target) SDL_DestroyTexture(m_target);
   SDL_SetRenderTarget(m_renderer, nullptr);
-  m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_params.width,
+  // The screen has no alpha: an XRGB target reads back the same pixels and is cheaper to draw
+  // into and to present.
+  m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, m_params.width,
                                m_params.height);
   if (!m_target) return false;
   SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
@@ -237,10 +239,15 @@ void aSdlRenderDevice::endScene() {}
 
 bool aSdlRenderDevice::present() {
   if (!m_renderer || !m_target) return false;
-  // To the window: black bars around the letterboxed back buffer.
+  // To the window: black bars around the letterboxed back buffer, cleared only when there are
+  // bars (the copy covers a window of the back buffer's shape).
   if (SDL_SetRenderTarget(m_renderer, nullptr) != 0) return false;
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_renderer);
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 ||
+      std::int64_t(outW) * m_params.height != std::int64_t(outH) * m_params.width) {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+  }
   const bool ok = SDL_RenderCopy(m_renderer, m_target, nullptr, nullptr) == 0;
   SDL_RenderPresent(m_renderer);
   // Switching targets drops the clip rectangle.

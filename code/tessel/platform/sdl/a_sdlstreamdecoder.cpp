@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "tessel/base/a_audioformat.h"
+
 long aSdlSourceReader::read(void* buffer, long count) {
   if (!m_source.read || count <= 0) return count == 0 ? 0 : -1;
   const long got = m_source.read(m_source.user, buffer, count);
@@ -264,9 +266,15 @@ std::unique_ptr<aSdlStreamDecoder> aSdlStreamDecoder::create(const aAudioStreamS
   aSdlSourceReader probe(source);
   unsigned char magic[4] = {};
   if (probe.read(magic, 4) != 4 || !probe.seek(0)) return nullptr;
-  if (std::memcmp(magic, "OggS", 4) == 0) return tryOpen<aVorbisDecoder>(source);
-  if (std::memcmp(magic, "RIFF", 4) == 0) return tryOpen<aWavDecoder>(source);
-  if (std::memcmp(magic, "ID3", 3) == 0 || (magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0))
-    return tryOpen<aMpegDecoder>(source);
+  switch (audio_sniffFormat(magic, sizeof magic)) {
+    case aAudioFormat::Ogg:
+      return tryOpen<aVorbisDecoder>(source);
+    case aAudioFormat::Wave:
+      return tryOpen<aWavDecoder>(source);
+    case aAudioFormat::Mpeg:
+      return tryOpen<aMpegDecoder>(source);
+    case aAudioFormat::Unknown:
+      break;
+  }
   return nullptr;
 }

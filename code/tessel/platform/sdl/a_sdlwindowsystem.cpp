@@ -5,9 +5,6 @@
 #include <cstdio>
 
 namespace {
-aSdlInputSink g_sink = nullptr;
-void* g_sinkUser = nullptr;
-
 bool isInputEvent(Uint32 type) {
   // Keys, text, mouse, joysticks (hot-plug included), controllers and touch.
   return type >= SDL_KEYDOWN && type < SDL_DOLLARGESTURE;
@@ -15,8 +12,8 @@ bool isInputEvent(Uint32 type) {
 }  // namespace
 
 void aSdlWindowSystem::setInputSink(aSdlInputSink sink, void* user) {
-  g_sink = sink;
-  g_sinkUser = user;
+  m_sink = sink;
+  m_sinkUser = user;
 }
 
 aSdlWindowSystem::aSdlWindowSystem() = default;
@@ -33,7 +30,7 @@ int SDLCALL aSdlWindowSystem::eventFilter(void* self, SDL_Event* event) {
   auto* ws = static_cast<aSdlWindowSystem*>(self);
   if (!isInputEvent(event->type)) return 1;
   if (event->type == SDL_MOUSEMOTION) ws->m_cursorDirty = true;
-  if (g_sink) g_sink(*event, g_sinkUser);
+  if (ws->m_sink) ws->m_sink(*event, ws->m_sinkUser);
   return 0;  // input is read as device state, not from the queue
 }
 

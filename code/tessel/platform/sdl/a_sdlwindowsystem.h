@@ -34,7 +34,8 @@ class aSdlWindowSystem : public aWindowSystem {
   // Maps window pixels to back-buffer pixels, allowing for the letterboxed full-screen scaling.
   void windowToBackBuffer(int wx, int wy, int& x, int& y) const;
 
-  static void setInputSink(aSdlInputSink sink, void* user);
+  // The SDL input devices of the same platform take the input events here.
+  void setInputSink(aSdlInputSink sink, void* user);
 
  private:
   static int SDLCALL eventFilter(void* self, SDL_Event* event);
@@ -46,4 +47,6 @@ class aSdlWindowSystem : public aWindowSystem {
   bool m_videoInit = false;
   bool m_cursorDirty = false;
   int m_cursorShown = -1;
+  aSdlInputSink m_sink = nullptr;
+  void* m_sinkUser = nullptr;
 };

@@ -1,5 +1,5 @@
 // Picture decoding over libpng and libjpeg-turbo, with small BMP and TGA readers of our own.
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 // jpeglib.h needs FILE declared first.
 #include <cstdio>

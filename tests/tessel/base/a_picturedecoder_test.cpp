@@ -1,17 +1,16 @@
 // Picture headers and decoding: every supported type, refusals of bad or oversized files; the
 // golden comparison built on them.
-#include "tessel/graphics/a_picturedecoder.h"
+#include "tessel/base/a_picturedecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-// After cstdio: jpeglib.h needs FILE.
-#include <jpeglib.h>
 #include <string>
 
 #include "support/image_compare.h"
+#include "support/jpeg_writer.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,30 +33,8 @@ std::string pngFile(const std::vector<std::uint32_t>& px, int w, int h) {
 }
 
 std::string jpegFile(int w, int h, unsigned char grey) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(std::size_t(w) * 3, grey);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string file(reinterpret_cast<char*>(out), size);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return file;
+  const std::uint32_t g = grey;
+  return test::jpegBytes(std::vector<std::uint32_t>(std::size_t(w) * h, 0xFF000000u | g << 16 | g << 8 | g), w, h);
 }
 
 void put16(std::string& s, unsigned v) {
