@@ -15,6 +15,7 @@
 #include "tessel/gui/a_textinput.h"
 #include "tessel/input/a_keys.h"
 #include "tessel/platform/null/a_nullplatform.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 
 #ifndef KORVANE_GAME_DATA_DIR
 #error "the game tests need the data directory the build makes"
@@ -26,8 +27,19 @@ class GameFixture : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
 
+  // Screens that are compared as pictures draw with the SDL software renderer; input and sound
+  // stay scripted.
+  virtual bool drawsPixels() const { return false; }
+
   void SetUp() override {
-    m_install = std::make_unique<aPlatformInstall>(m_platform.parts());
+    if (drawsPixels()) {
+      m_sdl = std::make_unique<aSdlPlatform>();
+      m_mixed = std::make_unique<aPlatform>(aPlatform{"sdl video, scripted input", m_sdl->window, m_sdl->render,
+                                                      m_platform.input, m_platform.audio, m_sdl->keyboard});
+      m_install = std::make_unique<aPlatformInstall>(*m_mixed);
+    } else {
+      m_install = std::make_unique<aPlatformInstall>(m_platform.parts());
+    }
     std::filesystem::create_directories(m_home.path() + "userdata");
     std::filesystem::create_symlink(KORVANE_GAME_DATA_DIR, m_home.path() + "data");
   }
@@ -35,6 +47,8 @@ class GameFixture : public ::testing::Test {
   void TearDown() override {
     m_driver.reset();
     m_install.reset();
+    m_mixed.reset();
+    m_sdl.reset();
   }
 
   // Starts the game; the loading screen's four seconds pass on the virtual clock.
@@ -98,6 +112,8 @@ class GameFixture : public ::testing::Test {
   bool topIs(const char* name) { return top() && top() == window(name); }
 
   aNullPlatform m_platform;
+  std::unique_ptr<aSdlPlatform> m_sdl;
+  std::unique_ptr<aPlatform> m_mixed;
   std::unique_ptr<aPlatformInstall> m_install;
   TempDir m_home;
   std::unique_ptr<CGameDriver> m_driver;
