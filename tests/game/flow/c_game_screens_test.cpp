@@ -117,14 +117,11 @@ TEST_F(GameScreens, MenusAndTheirWindows) {
 }
 
 TEST_F(GameScreens, ContinueMenu) {
-  CurrentName() = "Juno";
-  open();
-  firstProfile();
+  // A game in progress: the menu offers Continue.
   CurrentProgress().level = 3;
   CurrentProgress().lives = 2;
-  game().ChooseMainMenu();
-  ASSERT_TRUE(click("Help"));
-  ASSERT_TRUE(click("Ok"));
+  open();
+  firstProfile();
   frames(30);
   ASSERT_EQ(top(), window("MainContinue"));
   EXPECT_TRUE(matches("main_continue"));

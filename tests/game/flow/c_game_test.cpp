@@ -323,7 +323,7 @@ TEST_F(GameFlow, LevelCompleteCountsUpAfterTheJingleOneLinePerFrame) {
   ASSERT_EQ(visible("ContButton"), 2);
   EXPECT_EQ(revealed, status->AllCollected() ? 3 : 2);
   EXPECT_GE(game().GetCountUpTimer(), status->AllCollected() ? 0.9f : 0.6f);
-  EXPECT_EQ(w->element(w->findElement("FruitScore")).text, "+0") << "no fruit placed: no fruit bonus";
+  EXPECT_EQ(w->element(w->findElement("FruitScore")).text, "+0") << "no fruit collected: no fruit bonus";
   EXPECT_GE(status->score, scoreBefore);
 
   const int score = status->score;
