@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/actors/game_random.h"
 #include "game/config/c_config.h"
 #include "game/flow/c_current.h"
 #include "game/flow/c_highscores.h"
@@ -116,7 +117,8 @@ void CGame::Run() {
 void CGame::Begin() {
   m_profiles->Load("userdata:profiles.save");
   FillProfiles();
-  if (!m_highScores->Load("userdata:highscore.save")) m_highScores->MakeDefault(1000, 1000);
+  // The default table's names are drawn after seeding from the time source, which headless runs fix.
+  if (!m_highScores->Load("userdata:highscore.save")) m_highScores->MakeDefault(1000, 1000, GameTimeSeed());
 
   GameSettings& settings = CurrentSettings();
   ApplyVideo(settings);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/actors/game_random.h"
 #include "game/flow/c_game.h"
 #include "game/flow/c_gamedriver.h"
 #include "support/test_support.h"
@@ -32,6 +33,8 @@ class GameFixture : public ::testing::Test {
   virtual bool drawsPixels() const { return false; }
 
   void SetUp() override {
+    // Time-seeded draws (the default high-score names) the same on every run.
+    SetGameTimeSource([] { return 20261218u; });
     if (drawsPixels()) {
       m_sdl = std::make_unique<aSdlPlatform>();
       m_mixed = std::make_unique<aPlatform>(aPlatform{"sdl video, scripted input", m_sdl->window, m_sdl->render,
@@ -46,6 +49,7 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     m_driver.reset();
+    SetGameTimeSource({});
     // Every screen and level the test went through found all it looked for.
     for (const std::string& line : m_log.lines()) EXPECT_FALSE(isMissingResource(line)) << line;
     m_install.reset();
