@@ -44,10 +44,14 @@ std::string World::Level(const std::vector<std::string>& rows, const std::string
 
 World::World(const Settings& overrides, bool sdlDevice) {
   platform_setAudioDevice(&audio);
-  if (sdlDevice)
+  if (sdlDevice) {
+    // Pictures come from the SDL software renderer; tests otherwise run on the null platform.
+    sdl = std::make_unique<aSdlPlatform>();
+    install = std::make_unique<aPlatformInstall>(sdl->parts());
     platform_setRenderDevice(nullptr);
-  else
+  } else {
     platform_setRenderDevice(&nullDevice);
+  }
   app_setHomeDir(dir.path().c_str());
   if (sdlDevice) {
     graphics = std::make_unique<aGraphServer>(800, 600, false, true);
@@ -85,6 +89,8 @@ World::~World() {
   graphics.reset();
   platform_setRenderDevice(nullptr);
   platform_setAudioDevice(nullptr);
+  install.reset();
+  sdl.reset();
 }
 
 std::vector<std::uint32_t> World::Render(CLevel& level) {

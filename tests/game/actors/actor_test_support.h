@@ -12,6 +12,7 @@
 #include "game/actors/actor_world_files.h"
 #include "support/test_support.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 #include "tessel/platform/null/a_nullrenderdevice.h"
 
 class CConfig;
@@ -48,6 +49,8 @@ class World {
   // One frame drawn by the level through the graphics server; the back buffer's pixels.
   std::vector<std::uint32_t> Render(CLevel& level);
 
+  std::unique_ptr<aSdlPlatform> sdl;  // with the SDL device only
+  std::unique_ptr<aPlatformInstall> install;
   aNullAudioDevice audio;
   aNullRenderDevice nullDevice;
   test::TempDir dir;
