@@ -31,6 +31,8 @@ class GameFixture : public ::testing::Test {
   // Screens that are compared as pictures draw with the SDL software renderer; input and sound
   // stay scripted.
   virtual bool drawsPixels() const { return false; }
+  // Sound that is heard goes through SDL's audio (the disk driver in tests) instead of the null device.
+  virtual aAudioDevice* soundDevice() { return nullptr; }
 
   void SetUp() override {
     // Time-seeded draws (the default high-score names) the same on every run.
@@ -39,6 +41,10 @@ class GameFixture : public ::testing::Test {
       m_sdl = std::make_unique<aSdlPlatform>();
       m_mixed = std::make_unique<aPlatform>(aPlatform{"sdl video, scripted input", m_sdl->window, m_sdl->render,
                                                       m_platform.input, m_platform.audio, m_sdl->keyboard});
+      m_install = std::make_unique<aPlatformInstall>(*m_mixed);
+    } else if (aAudioDevice* sound = soundDevice()) {
+      m_mixed = std::make_unique<aPlatform>(aPlatform{"null video, heard sound", m_platform.window, m_platform.render,
+                                                      m_platform.input, *sound, m_platform.keyboard});
       m_install = std::make_unique<aPlatformInstall>(*m_mixed);
     } else {
       m_install = std::make_unique<aPlatformInstall>(m_platform.parts());
