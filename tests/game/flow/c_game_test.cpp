@@ -125,11 +125,40 @@ TEST_F(GameFlow, EscapeOpensAndClosesTheInGameMenu) {
   startNewGame("Easy");
   play();
   frames(5);
+  if (top() && top() == game().GetHintWindow()) click("Ok");
+  ASSERT_EQ(top(), nullptr);
   tap(DIK_ESCAPE);
   EXPECT_TRUE(topIs("Ingame"));
   tap(DIK_ESCAPE);
-  EXPECT_EQ(top(), game().GetHintWindow() != nullptr && top() ? top() : nullptr);
   EXPECT_FALSE(topIs("Ingame"));
+  EXPECT_EQ(game().GetState(), Playing);
+  // The in-game menu's own buttons: Help and back, then Continue.
+  tap(DIK_ESCAPE);
+  ASSERT_TRUE(click("Help"));
+  ASSERT_TRUE(topIs("Help"));
+  ASSERT_TRUE(click("Ok"));
+  ASSERT_TRUE(topIs("Ingame"));
+  ASSERT_TRUE(click("Continue"));
+  EXPECT_FALSE(topIs("Ingame"));
+}
+
+TEST_F(GameFlow, ContinueKeepsLivesAndScoreAndShowsNoHelp) {
+  CurrentProgress().level = 2;
+  CurrentProgress().lives = 2;
+  CurrentProgress().score = 4200;
+  CurrentProgress().difficulty = 1;
+  open();
+  createProfile("Cont");
+  ASSERT_EQ(game().GetMainMenu(), window("MainContinue"));
+  ASSERT_TRUE(click("Continue"));
+  EXPECT_FALSE(topIs("Help")) << "only a new game shows the help first";
+  skipStory();
+  frames(2);
+  ASSERT_TRUE(topIs("LevelStart"));
+  EXPECT_EQ(game().GetLevel()->GetLevelNumber(), 2);
+  EXPECT_EQ(CurrentProgress().lives, 2);
+  EXPECT_EQ(CurrentProgress().score, 4200);
+  EXPECT_EQ(game().GetLevel()->GetStatus()->score, 4200);
 }
 
 TEST_F(GameFlow, LevelKeysMoveBetweenLevels) {
