@@ -167,7 +167,10 @@ void game_open() {
   s.config = new CConfig();
 }
 
-void game_close() {
+namespace {
+
+// The teardown of a_main; the settings file is written only after a normal end of the game.
+void destroyServers(bool writeSettings) {
   Servers& s = servers();
   loading_forgetImages();
   delete s.config;
@@ -175,37 +178,21 @@ void game_close() {
   delete s.images;
   delete s.sounds;
   delete s.graphics;
-  s.config = nullptr;
-  s.input = nullptr;
-  s.images = nullptr;
-  s.sounds = nullptr;
-  s.graphics = nullptr;
-
-  settings_save("userdata:settings.save", SettingsRecord{CurrentName(), CurrentProgress(), CurrentSettings()});
-
+  if (writeSettings)
+    settings_save("userdata:settings.save", SettingsRecord{CurrentName(), CurrentProgress(), CurrentSettings()});
   delete s.cache;
-  delete s.locale;
-  delete s.files;
-  s.cache = nullptr;
-  s.locale = nullptr;
-  s.files = nullptr;
-}
-
-void game_abandon() {
-  // What a failed start-up left behind, for callers that go on in the same process (tests, the
-  // headless runner); a_main itself leaves it to the entry point.
-  Servers& s = servers();
-  loading_forgetImages();
-  delete s.config;
-  delete s.cache;
-  delete s.images;
-  delete s.sounds;
-  delete s.input;
-  delete s.graphics;
   delete s.locale;
   delete s.files;
   s = Servers{};
 }
+
+}  // namespace
+
+void game_close() { destroyServers(true); }
+
+// What a start-up that threw left behind, for callers that go on in the same process (tests, the
+// headless runner); a_main itself leaves it to the entry point.
+void game_abandon() { destroyServers(false); }
 
 void a_main() {
   game_open();

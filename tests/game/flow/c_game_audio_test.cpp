@@ -73,12 +73,7 @@ TEST_F(GameAudio, MenuMusicLevelTrackJingleAndEffectsAreHeard) {
   ASSERT_TRUE(click("New"));
   ASSERT_TRUE(click("Easy"));
   ASSERT_TRUE(click("Ok"));
-  for (int i = 0; i < 200 && game().GetState() == Story; ++i) {
-    if (topIs("StoryPlay"))
-      click("Skip");
-    else
-      frames(1);
-  }
+  skipStory();
   frames(2);
   ASSERT_TRUE(topIs("LevelStart"));
   ASSERT_TRUE(click("Start"));
@@ -88,13 +83,7 @@ TEST_F(GameAudio, MenuMusicLevelTrackJingleAndEffectsAreHeard) {
   EXPECT_FALSE(game().GetMenuMusic()->isPlaying()) << "the menu music faded out for the level";
   EXPECT_GT(recentDb(0.5), -45.0) << "the level's track is heard";
 
-  CLevelStatus* status = game().GetLevel()->GetStatus();
-  for (int i = 0; i < 900 && !topIs("LevelComplete"); ++i) {
-    if (top() && top() == game().GetHintWindow()) click("Ok");
-    for (int t : {Bonus_Pellet, Bonus_Story}) status->Type(t).collected = status->Type(t).placed;
-    frames(1);
-  }
-  ASSERT_TRUE(topIs("LevelComplete"));
+  ASSERT_TRUE(completeLevel());
   realFrames(30);
   EXPECT_GT(recentDb(0.4), -45.0) << "the level-complete jingle is heard";
   EXPECT_FLOAT_EQ(game().GetCountUpTimer(), 0.0f) << "the count-up waits for the jingle";

@@ -52,11 +52,7 @@ class GameScreens : public test::GameFixture {
     ASSERT_TRUE(click("New"));
     ASSERT_TRUE(click(difficulty));
     ASSERT_TRUE(click("Ok"));
-    for (int i = 0; i < 200 && game().GetState() == Story; ++i)
-      if (topIs("StoryPlay"))
-        click("Skip");
-      else
-        frames(1);
+    skipStory();
     frames(2);
     ASSERT_TRUE(topIs("LevelStart"));
   }
@@ -143,22 +139,12 @@ TEST_F(GameScreens, PlayScreens) {
   EXPECT_TRUE(matches("ingame_menu"));
   tap(DIK_ESCAPE);
 
-  CLevel* level = game().GetLevel();
-  for (int i = 0; i < 600 && !topIs("LifeLosed"); ++i) {
-    if (level->GetHero()->GetState() == CHero::Walking) level->GetHero()->Kill();
-    frames(1);
-  }
-  ASSERT_TRUE(topIs("LifeLosed"));
+  ASSERT_TRUE(killHeroUntil("LifeLosed"));
   frames(20);
   EXPECT_TRUE(matches("life_lost"));
   ASSERT_TRUE(click("Continue"));
 
-  CLevelStatus* status = level->GetStatus();
-  for (int i = 0; i < 900 && !topIs("LevelComplete"); ++i) {
-    for (int t : {Bonus_Pellet, Bonus_Story}) status->Type(t).collected = status->Type(t).placed;
-    frames(1);
-  }
-  ASSERT_TRUE(topIs("LevelComplete"));
+  ASSERT_TRUE(completeLevel());
   m_platform.audio.finish(m_platform.audio.lastHandle());
   frames(90);
   EXPECT_TRUE(matches("level_complete"));
@@ -171,12 +157,7 @@ TEST_F(GameScreens, GameOver) {
   playUntilWalking();
   CurrentProgress().lives = 1;
   game().GetLevel()->GetStatus()->lives = 1;
-  CLevel* level = game().GetLevel();
-  for (int i = 0; i < 600 && !topIs("GameOver"); ++i) {
-    if (level->GetHero()->GetState() == CHero::Walking) level->GetHero()->Kill();
-    frames(1);
-  }
-  ASSERT_TRUE(topIs("GameOver"));
+  ASSERT_TRUE(killHeroUntil("GameOver"));
   frames(20);
   EXPECT_TRUE(matches("game_over"));
 }
@@ -189,11 +170,7 @@ TEST_F(GameScreens, EveryTilesetInPlay) {
     SCOPED_TRACE(level);
     if (level > 1) {
       chord(DIK_LCONTROL, DIK_Q);
-      for (int i = 0; i < 200 && game().GetState() == Story; ++i)
-        if (topIs("StoryPlay"))
-          click("Skip");
-        else
-          frames(1);
+      skipStory();
       frames(2);
       ASSERT_TRUE(topIs("LevelStart"));
     }

@@ -50,15 +50,6 @@ class GameFlow : public test::GameFixture {
     ASSERT_TRUE(topIs("LevelStart"));
   }
 
-  void skipStory() {
-    for (int i = 0; i < 120 && game().GetState() == Story; ++i) {
-      if (topIs("StoryPlay"))
-        click("Skip");
-      else
-        frames(1);
-    }
-  }
-
   void play() {
     ASSERT_TRUE(click("Start"));
     ASSERT_EQ(game().GetState(), Playing);
@@ -182,13 +173,12 @@ TEST_F(GameFlow, LevelKeysMoveBetweenLevels) {
   frames(2);
   EXPECT_EQ(game().GetLevel()->GetLevelNumber(), 1);
   play();
-  CLevel* before = game().GetLevel();
   chord(DIK_LCONTROL, DIK_R);
   frames(2);
-  EXPECT_TRUE(topIs("LevelStart"));
+  EXPECT_TRUE(topIs("LevelStart")) << "Ctrl+R prepares the same level again";
   EXPECT_EQ(CurrentProgress().level, 1);
-  EXPECT_NE(game().GetLevel(), nullptr);
-  (void)before;
+  ASSERT_NE(game().GetLevel(), nullptr);
+  EXPECT_EQ(game().GetLevel()->GetLevelNumber(), 1);
 }
 
 TEST_F(GameFlow, OptionsCancelRestoresTheVolumesAfterTheSlidersMoved) {
@@ -291,12 +281,7 @@ TEST_F(GameFlow, LastLifeLostEntersTheHighScoreAndMenusOpenOnTheScores) {
     CLevel* level = game().GetLevel();
     ASSERT_NE(level, nullptr);
     level->GetStatus()->score = 12345;
-    for (int i = 0; i < 600 && !(topIs("LifeLosed") || topIs("GameOver")); ++i) {
-      if (top() && top() == game().GetHintWindow()) click("Ok");
-      if (level->GetHero()->GetState() == CHero::Walking) level->GetHero()->Kill();
-      frames(1);
-    }
-    ASSERT_TRUE(topIs(life > 1 ? "LifeLosed" : "GameOver"));
+    ASSERT_TRUE(killHeroUntil(life > 1 ? "LifeLosed" : "GameOver"));
     EXPECT_EQ(CurrentProgress().lives, life - 1);
     click("Continue");
   }
@@ -317,15 +302,9 @@ TEST_F(GameFlow, LevelCompleteCountsUpAfterTheJingleOneLinePerFrame) {
   createProfile("Quick");
   startNewGame("Easy");
   play();
-  CLevel* level = game().GetLevel();
-  CLevelStatus* status = level->GetStatus();
-  for (int i = 0; i < 600 && !topIs("LevelComplete"); ++i) {
-    if (top() && top() == game().GetHintWindow()) click("Ok");
-    // Everything eaten at once: the hero leaves and the level is complete.
-    for (int t : {Bonus_Pellet, Bonus_Story}) status->Type(t).collected = status->Type(t).placed;
-    frames(1);
-  }
-  ASSERT_TRUE(topIs("LevelComplete"));
+  CLevelStatus* status = game().GetLevel()->GetStatus();
+  // Everything eaten at once: the hero leaves and the level is complete.
+  ASSERT_TRUE(completeLevel());
   aGUI* w = top();
   const auto visible = [w](const char* name) { return w->element(w->findElement(name)).visibility; };
   for (const char* line : {"FruitScore", "EnemyScore", "ClearScore", "ContButton", "ContText"})

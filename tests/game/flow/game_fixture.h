@@ -8,9 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "game/actors/c_bonus.h"
+#include "game/actors/c_hero.h"
+#include "game/actors/c_levelstatus.h"
 #include "game/actors/game_random.h"
 #include "game/flow/c_game.h"
 #include "game/flow/c_gamedriver.h"
+#include "game/world/c_level.h"
 #include "support/test_support.h"
 #include "tessel/gui/a_gui.h"
 #include "tessel/gui/a_textinput.h"
@@ -130,6 +134,37 @@ class GameFixture : public ::testing::Test {
     return true;
   }
   bool topIs(const char* name) { return top() && top() == window(name); }
+
+  // Through the story pages of the level about to start, with "Skip".
+  void skipStory() {
+    for (int i = 0; i < 200 && game().GetState() == Story; ++i) {
+      if (topIs("StoryPlay"))
+        click("Skip");
+      else
+        frames(1);
+    }
+  }
+  // Kills the hero whenever it walks until the named window is on top; false when it never came.
+  bool killHeroUntil(const char* windowName) {
+    CLevel* level = game().GetLevel();
+    for (int i = 0; i < 900 && !topIs(windowName); ++i) {
+      if (top() && top() == game().GetHintWindow()) click("Ok");
+      if (level->GetHero()->GetState() == CHero::Walking) level->GetHero()->Kill();
+      frames(1);
+    }
+    return topIs(windowName);
+  }
+  // Counts every pellet and story bonus as eaten until the hero has left and the level-complete
+  // window is on top; false when it never came.
+  bool completeLevel() {
+    CLevelStatus* status = game().GetLevel()->GetStatus();
+    for (int i = 0; i < 900 && !topIs("LevelComplete"); ++i) {
+      if (top() && top() == game().GetHintWindow()) click("Ok");
+      for (int t : {Bonus_Pellet, Bonus_Story}) status->Type(t).collected = status->Type(t).placed;
+      frames(1);
+    }
+    return topIs("LevelComplete");
+  }
 
   LogCapture m_log;
   aNullPlatform m_platform;
