@@ -47,7 +47,7 @@ void aFileServer::assign(const char* name, const char* path, const char* searchB
 std::string aFileServer::resolvePath(const char* path) const { return resolvePath(path, nullptr); }
 
 void aFileServer::redirect(const char* from, const char* to) {
-  const std::string source = resolvePath(from), target = resolvePath(to);
+  const std::string source = resolve(from, nullptr, false), target = resolve(to, nullptr, false);
   if (source.empty() || source == target) return;
   for (auto& r : m_redirects)
     if (r.first == source) {

@@ -113,8 +113,9 @@ bool folders_makePrivate(const std::string& dir) {
 }
 
 void folders_prepare(const aFolders& folders) {
-  if (!folders.installed) return;
+  // The player's folder is made in both layouts: without it every save would fail.
   folders_makePrivate(folders.userDir);
+  if (!folders.installed) return;
   const std::size_t slash = folders.logFile.rfind('/');
   if (slash != std::string::npos) folders_makePrivate(folders.logFile.substr(0, slash + 1));
 }

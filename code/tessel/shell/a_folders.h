@@ -35,5 +35,5 @@ const aFolders& app_folders();
 // Makes the directory and its missing parents with mode 0700; true when it exists afterwards.
 bool folders_makePrivate(const std::string& dir);
 
-// Makes the folders the installed layout writes into; nothing in the portable layout.
+// Makes the player's folder (mode 0700 when new) and, when installed, the log's folder.
 void folders_prepare(const aFolders& folders);

@@ -136,13 +136,13 @@ mode_t modeOf(const std::string& path) {
   return st.st_mode & 0777;
 }
 
-TEST_F(FoldersTest, PrepareMakesPrivateFoldersOnlyWhenInstalled) {
+TEST_F(FoldersTest, PrepareMakesThePlayersFolderAndWhenInstalledTheLogsFolder) {
   const std::string h = root.path() + "home";
   env = {{"HOME", h}};
   fs::create_directories(exe + "data");
   folders_prepare(resolve());
-  EXPECT_FALSE(fs::exists(h));
-  EXPECT_FALSE(fs::exists(exe + "userdata"));  // the portable copy's folder is the game's to make
+  EXPECT_FALSE(fs::exists(h));  // a portable copy leaves the home folder alone
+  EXPECT_TRUE(fs::is_directory(exe + "userdata"));
 
   fs::remove_all(exe + "data");
   const aFolders f = resolve();
