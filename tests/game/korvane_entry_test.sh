@@ -5,7 +5,7 @@ set -u
 exe="$1"
 work=$(mktemp -d)
 trap 'kill -9 ${pid:-0} 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/bin/data" "$work/run"  # data/ beside the executable: the portable layout
+mkdir -p "$work/bin" "$work/run"
 cp "$exe" "$work/bin/korvane"
 export XDG_RUNTIME_DIR="$work/run"
 log="$work/bin/tessel.log"

@@ -63,7 +63,10 @@ std::string appFolderName() {
 aFolders folders_resolve(const std::string& exeDir, const std::string& app, const aEnvLookup& env) {
   aFolders f;
   f.home = withSlash(exeDir);
-  if (isDir(f.home + "data") || isFile(f.home + "data.zip")) {
+  const std::string share = canonicalDir(f.home + "../share/games/" + app + "/");
+  // Data beside the executable, or no installed data either (a bare copy, a test): portable.
+  const bool portable = isDir(f.home + "data") || isFile(f.home + "data.zip") || !isDir(share);
+  if (portable) {
     f.gamedata = "home:data/";
     f.userdata = "home:userdata/";
     f.userDir = f.home + "userdata/";
@@ -71,7 +74,6 @@ aFolders folders_resolve(const std::string& exeDir, const std::string& app, cons
     return f;
   }
   f.installed = true;
-  const std::string share = canonicalDir(f.home + "../share/games/" + app + "/");
   if (!isDir(share + "images") && isFile(share + "data.zip")) {
     f.gamedata = share + "data/";
     f.gamedataSearchBase = share;

@@ -1,8 +1,8 @@
 // Where a program's data, the player's files and the log live.
 //
-// Portable layout: the executable's folder holds "data/" (or "data.zip"); everything stays
-// beside the executable. Installed layout: otherwise the data is read from
-// "../share/games/<app>/" next to the executable's folder, the player's files go to
+// Portable layout: the executable's folder holds "data/" (or "data.zip"), or there is no
+// installed data folder either; everything stays beside the executable. Installed layout: the
+// executable's folder has no data and "../share/games/<app>/" exists; the data is read there, the player's files go to
 // $XDG_DATA_HOME/<app>/, the log to $XDG_STATE_HOME/<app>/ and prepared caches to
 // $XDG_CACHE_HOME/<app>/ (with the XDG defaults below $HOME).
 #pragma once

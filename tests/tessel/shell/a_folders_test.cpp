@@ -42,14 +42,19 @@ class FoldersTest : public ::testing::Test {
 TEST_F(FoldersTest, PortableWhenDataIsBesideTheExecutable) {
   struct Case {
     const char* name;
-    bool asArchive;
-  } cases[] = {{"folder", false}, {"archive", true}};
+    const char* beside;  // "folder", "archive" or "" (nothing)
+    bool installedData;  // ../share/games/korvane/ exists
+  } cases[] = {{"folder", "folder", true},
+               {"archive", "archive", true},
+               {"no data anywhere (a bare copy)", "", false}};
   for (const Case& c : cases) {
     fs::remove_all(exe + "data");
     fs::remove(exe + "data.zip");
-    if (c.asArchive)
+    fs::remove_all(share);
+    if (c.installedData) fs::create_directories(share + "images");
+    if (std::string(c.beside) == "archive")
       test::writeFile(exe + "data.zip", test::makeZip({{"a.txt", "x"}}));
-    else
+    else if (std::string(c.beside) == "folder")
       fs::create_directories(exe + "data");
     env["XDG_DATA_HOME"] = root.path() + "xdg";  // not used by a portable copy
     const aFolders f = resolve();
@@ -145,6 +150,7 @@ TEST_F(FoldersTest, PrepareMakesThePlayersFolderAndWhenInstalledTheLogsFolder) {
   EXPECT_TRUE(fs::is_directory(exe + "userdata"));
 
   fs::remove_all(exe + "data");
+  fs::create_directories(share);
   const aFolders f = resolve();
   ASSERT_TRUE(f.installed);
   const mode_t old = ::umask(0);  // the mode must not depend on a permissive umask
@@ -165,6 +171,7 @@ TEST_F(FoldersTest, PrepareMakesThePlayersFolderAndWhenInstalledTheLogsFolder) {
 
 TEST_F(FoldersTest, ProcessFoldersFollowTheHomeDirectory) {
   const std::string oldHome = app_homeDir();
+  app_setInfo({"Korvane", "", "Korvane"});
   fs::create_directories(exe + "data");
   app_setHomeDir(exe.c_str());
   EXPECT_FALSE(app_folders().installed);
@@ -172,9 +179,12 @@ TEST_F(FoldersTest, ProcessFoldersFollowTheHomeDirectory) {
   fs::remove_all(exe + "data");
   const std::string other = root.path() + "other/games/";
   fs::create_directories(other);
+  fs::create_directories(root.path() + "other/share/games/korvane");
   app_setHomeDir(other.c_str());
   EXPECT_TRUE(app_folders().installed);
+  EXPECT_EQ(app_folders().gamedata, root.path() + "other/share/games/korvane/");
   app_setHomeDir(oldHome.c_str());
+  app_setInfo({});
 }
 
 }  // namespace
