@@ -50,13 +50,18 @@ export ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 KORVANE_PRESENTS_FIL
 LD_PRELOAD=$work/count.so "$exe" >/dev/null 2>&1 &
 game=$!
 sleep 6  # the loading screen lasts at least four seconds
+# The whole process, and its main thread alone (the game loop; the others are the renderer's and
+# the audio's).
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+mainticks() { awk '{print $14 + $15}' "/proc/$game/task/$game/stat"; }
 hz=$(getconf CLK_TCK)
 kill -USR1 "$game"
+m0=$(mainticks)
 t0=$(ticks)
 w0=$(date +%s.%N)
 sleep "$seconds"
 kill -USR1 "$game"
+m1=$(mainticks)
 t1=$(ticks)
 w1=$(date +%s.%N)
 sleep 0.2
@@ -65,6 +70,7 @@ wait "$game" || true
 game=
 f0=$(sed -n 1p "$work/presents")
 f1=$(sed -n 2p "$work/presents")
-awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v w0="$w0" -v w1="$w1" -v f0="$f0" -v f1="$f1" 'BEGIN {
-  printf "cpu: %.1f %% of one core, %.1f frames/s over %.1f s\n", 100 * (t1 - t0) / hz / (w1 - w0),
-         (f1 - f0) / (w1 - w0), w1 - w0 }'
+awk -v t0="$t0" -v t1="$t1" -v m0="$m0" -v m1="$m1" -v hz="$hz" -v w0="$w0" -v w1="$w1" -v f0="$f0" -v f1="$f1" 'BEGIN {
+  s = w1 - w0
+  printf "cpu: %.1f %% of one core (main thread %.1f %%), %.1f frames/s over %.1f s\n",
+         100 * (t1 - t0) / hz / s, 100 * (m1 - m0) / hz / s, (f1 - f0) / s, s }'

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/files/a_fileserver.h"
+#include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/graphics/a_texture.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/platform/a_windowsystem.h"

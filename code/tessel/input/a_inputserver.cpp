@@ -126,8 +126,8 @@ void input_addPadKeys(unsigned pads, unsigned char keyboard[256]) {
   static const struct {
     unsigned bit;
     int key;
-  } kPadKeys[] = {{aPad_Up, DIK_UP},         {aPad_Down, DIK_DOWN},     {aPad_Left, DIK_LEFT},
-                  {aPad_Right, DIK_RIGHT},   {aPad_Accept, DIK_RETURN}, {aPad_Back, DIK_ESCAPE}};
+  } kPadKeys[] = {{aPad_Up, DIK_UP},       {aPad_Down, DIK_DOWN},     {aPad_Left, DIK_LEFT},
+                  {aPad_Right, DIK_RIGHT}, {aPad_Accept, DIK_RETURN}, {aPad_Back, DIK_ESCAPE}};
   for (const auto& p : kPadKeys)
     if (pads & p.bit) keyboard[p.key] |= 0x80;
 }
@@ -338,8 +338,7 @@ void aInputServer::stopLog() {
 
 void aInputServer::saveLog(const char* name) {
   if (m_logMode != aInputLog_Recording) return;
-  const std::string path =
-      file_firstFreeNumbered(file_resolveFromHome(name), ".input", kMaxInputLogs);
+  const std::string path = file_firstFreeNumbered(file_resolveFromHome(name), ".input", kMaxInputLogs);
   if (!path.empty() && file_writeFull(path.c_str(), m_log.data(), static_cast<unsigned>(m_log.size())))
     writeLog("Input log saved: %s", path.c_str());
   else

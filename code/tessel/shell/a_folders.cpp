@@ -83,7 +83,6 @@ aFolders folders_resolve(const std::string& exeDir, const std::string& app, cons
   f.userDir = xdgDir(env, "XDG_DATA_HOME", ".local/share/") + app + "/";
   f.userdata = f.userDir;
   f.logFile = xdgDir(env, "XDG_STATE_HOME", ".local/state/") + app + "/tessel.log";
-  f.cacheDir = xdgDir(env, "XDG_CACHE_HOME", ".cache/") + app + "/";
   return f;
 }
 

@@ -3,8 +3,8 @@
 // Portable layout: the executable's folder holds "data/" (or "data.zip"), or there is no
 // installed data folder either; everything stays beside the executable. Installed layout: the
 // executable's folder has no data and "../share/games/<app>/" exists; the data is read there, the player's files go to
-// $XDG_DATA_HOME/<app>/, the log to $XDG_STATE_HOME/<app>/ and prepared caches to
-// $XDG_CACHE_HOME/<app>/ (with the XDG defaults below $HOME).
+// $XDG_DATA_HOME/<app>/ and the log to $XDG_STATE_HOME/<app>/ (with the XDG defaults below
+// $HOME).
 #pragma once
 
 #include <functional>
@@ -18,9 +18,8 @@ struct aFolders {
   // Where the archive lookup for "gamedata" may start ("" for the root's own folder): set when
   // the installed data is one "data.zip" archive.
   std::string gamedataSearchBase;
-  std::string userDir;   // the player's folder as a real path, with its trailing "/"
-  std::string logFile;   // the log's real path
-  std::string cacheDir;  // "" in the portable layout
+  std::string userDir;  // the player's folder as a real path, with its trailing "/"
+  std::string logFile;  // the log's real path
 };
 
 using aEnvLookup = std::function<const char*(const char*)>;

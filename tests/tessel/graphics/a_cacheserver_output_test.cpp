@@ -100,7 +100,8 @@ TEST_F(CacheOutputTest, UnrepairableOutputIsReplacedByTheColourPicture) {
 }
 
 TEST_F(CacheOutputTest, ReadOnlyFolderWithATruncatedOutputStartsWithTheColourPicture) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; the install test covers this as another user";
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders; the install test covers this as another user";
   test::writeFile(image("out.png"), whole.substr(0, whole.size() / 3));
   fs::permissions(dir.file("data/images"), fs::perms::owner_write, fs::perm_options::remove);
   const bool ok = run();

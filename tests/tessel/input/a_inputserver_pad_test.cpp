@@ -61,8 +61,7 @@ TEST_P(PadKeys, PressedForOneFrameThenHeldAndReleasedOnUnplug) {
 INSTANTIATE_TEST_SUITE_P(Buttons, PadKeys,
                          ::testing::Values(PadKeyCase{aPad_Up, DIK_UP}, PadKeyCase{aPad_Down, DIK_DOWN},
                                            PadKeyCase{aPad_Left, DIK_LEFT}, PadKeyCase{aPad_Right, DIK_RIGHT},
-                                           PadKeyCase{aPad_Accept, DIK_RETURN},
-                                           PadKeyCase{aPad_Back, DIK_ESCAPE}));
+                                           PadKeyCase{aPad_Accept, DIK_RETURN}, PadKeyCase{aPad_Back, DIK_ESCAPE}));
 
 TEST_F(PadTest, UnplugReleasesEveryPadKeyButKeepsTheKeyboards) {
   devices.pads = aPad_Up | aPad_Right | aPad_Accept;

@@ -44,9 +44,7 @@ TEST_F(FoldersTest, PortableWhenDataIsBesideTheExecutable) {
     const char* name;
     const char* beside;  // "folder", "archive" or "" (nothing)
     bool installedData;  // ../share/games/korvane/ exists
-  } cases[] = {{"folder", "folder", true},
-               {"archive", "archive", true},
-               {"no data anywhere (a bare copy)", "", false}};
+  } cases[] = {{"folder", "folder", true}, {"archive", "archive", true}, {"no data anywhere (a bare copy)", "", false}};
   for (const Case& c : cases) {
     fs::remove_all(exe + "data");
     fs::remove(exe + "data.zip");
@@ -64,7 +62,6 @@ TEST_F(FoldersTest, PortableWhenDataIsBesideTheExecutable) {
     EXPECT_EQ(f.userdata, "home:userdata/") << c.name;
     EXPECT_EQ(f.userDir, exe + "userdata/") << c.name;
     EXPECT_EQ(f.logFile, exe + "tessel.log") << c.name;
-    EXPECT_EQ(f.cacheDir, "") << c.name;
   }
 }
 
@@ -73,25 +70,19 @@ TEST_F(FoldersTest, InstalledUsesShareAndTheXdgFolders) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> env;
-    std::string user, log, cache;
+    std::string user, log;
   };
   const std::string h = root.path() + "home";
   const Case cases[] = {
       {"xdg set",
-       {{"HOME", h}, {"XDG_DATA_HOME", h + "/d"}, {"XDG_STATE_HOME", h + "/s/"}, {"XDG_CACHE_HOME", h + "/c"}},
+       {{"HOME", h}, {"XDG_DATA_HOME", h + "/d"}, {"XDG_STATE_HOME", h + "/s/"}},
        h + "/d/korvane/",
-       h + "/s/korvane/tessel.log",
-       h + "/c/korvane/"},
-      {"defaults below HOME",
-       {{"HOME", h}},
-       h + "/.local/share/korvane/",
-       h + "/.local/state/korvane/tessel.log",
-       h + "/.cache/korvane/"},
+       h + "/s/korvane/tessel.log"},
+      {"defaults below HOME", {{"HOME", h}}, h + "/.local/share/korvane/", h + "/.local/state/korvane/tessel.log"},
       {"relative and empty XDG values are ignored",
        {{"HOME", h}, {"XDG_DATA_HOME", "rel/data"}, {"XDG_STATE_HOME", ""}},
        h + "/.local/share/korvane/",
-       h + "/.local/state/korvane/tessel.log",
-       h + "/.cache/korvane/"},
+       h + "/.local/state/korvane/tessel.log"},
   };
   for (const Case& c : cases) {
     env = c.env;
@@ -102,7 +93,6 @@ TEST_F(FoldersTest, InstalledUsesShareAndTheXdgFolders) {
     EXPECT_EQ(f.userdata, c.user) << c.name;
     EXPECT_EQ(f.userDir, c.user) << c.name;
     EXPECT_EQ(f.logFile, c.log) << c.name;
-    EXPECT_EQ(f.cacheDir, c.cache) << c.name;
   }
 }
 
@@ -156,8 +146,8 @@ TEST_F(FoldersTest, PrepareMakesThePlayersFolderAndWhenInstalledTheLogsFolder) {
   const mode_t old = ::umask(0);  // the mode must not depend on a permissive umask
   folders_prepare(f);
   ::umask(old);
-  for (const std::string& dir : {h + "/.local", h + "/.local/share", h + "/.local/share/korvane",
-                                 h + "/.local/state", h + "/.local/state/korvane"})
+  for (const std::string& dir : {h + "/.local", h + "/.local/share", h + "/.local/share/korvane", h + "/.local/state",
+                                 h + "/.local/state/korvane"})
     EXPECT_EQ(modeOf(dir), 0700u) << dir;
   // An existing folder keeps its mode.
   fs::permissions(h + "/.local/share/korvane", fs::perms(0750));

@@ -40,7 +40,7 @@ class aNullInputDevices : public aInputDevices {
   int pointerX = 0, pointerY = 0;
   bool pointerKnown = true;
   bool caps = false;
-  unsigned pads = 0;  // aPad_ bits of the plugged controllers; 0 after unplugging them
+  unsigned pads = 0;                  // aPad_ bits of the plugged controllers; 0 after unplugging them
   std::deque<aInputRead> results[3];  // Ok once the queue is empty
   bool acquireWorks = true;
 
