@@ -168,7 +168,8 @@ void game_open() {
     throw aException("Game images precache error!", "a_main", sourceLocation("code\\game\\_tumbler", 91));
   s.images->loadList("load.txt");
   s.sounds->loadList("load.txt");
-  // The loading screen stays at least four seconds.
+  // The loading screen stays at least four seconds; the rest is slept in one wait, not spun.
+  if (timer.getWholeSeconds() < 4) timer.waitFor(4.0 - timer.getSeconds());
   while (timer.getWholeSeconds() < 4) timer.wait(1);
 
   s.config = new CConfig();

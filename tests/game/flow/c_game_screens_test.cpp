@@ -101,7 +101,9 @@ TEST_F(GameScreens, MenusAndTheirWindows) {
     ASSERT_TRUE(click(w.button));
     frames(30);
     EXPECT_TRUE(matches(w.shot));
-    if (w.back) ASSERT_TRUE(click(w.back));
+    if (w.back) {
+      ASSERT_TRUE(click(w.back));
+    }
     frames(10);
   }
   ASSERT_TRUE(topIs("Profiles"));

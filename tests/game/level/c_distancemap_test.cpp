@@ -144,7 +144,9 @@ TEST_F(DistanceMapRepair, ShorterRouteLeavesReachedValues) {
   open(*grid, 22);
   EXPECT_EQ(map->d[22], 1);
   for (int i = 0; i < kCellCount; ++i) {
-    if (i != 22) EXPECT_EQ(map->d[i], before.d[i]) << i;
+    if (i != 22) {
+      EXPECT_EQ(map->d[i], before.d[i]) << i;
+    }
   }
   // The descent from 23 still only ever goes down in value: through the opening now.
   EXPECT_EQ(DistanceMap::StepTowards(map, 23), Direction::Left);

@@ -54,7 +54,8 @@ TEST_P(PadKeys, PressedForOneFrameThenHeldAndReleasedOnUnplug) {
   EXPECT_EQ(server->getKey(c.key), aKeyState_Up);
   // No other key moved.
   for (int k = 0; k < 256; ++k) {
-    if (k != c.key) EXPECT_EQ(server->getKey(k), aKeyState_Up) << k;
+    if (k == c.key) continue;
+    EXPECT_EQ(server->getKey(k), aKeyState_Up) << k;
   }
 }
 
