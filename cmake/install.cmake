@@ -37,13 +37,15 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://korvane.org/)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "maze arcade game
  Run the corridors of a 20 by 20 grid, eat the pellets and the fruit, collect the letters of
  the bonus word, and turn the tables on the enemies with freeze, explosion and gas effects.")
-# The libraries the executable links, as packaged in Debian 12; dpkg-shlibdeps adds what a
-# build links beyond these (a sanitizer runtime, say) when it is installed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libzzip-0-13, zlib1g, libdevil1c2, libpng16-16, libjpeg62-turbo, libvorbisfile3, libmpg123-0")
+# The libraries the executable links: computed by dpkg-shlibdeps (with versions, and whatever a
+# build links beyond the usual, a sanitizer runtime say); without it, the list as packaged in
+# Debian 12.
 find_program(KORVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KORVANE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libzzip-0-13, zlib1g, libdevil1c2, libpng16-16, libjpeg62-turbo, libvorbisfile3, libmpg123-0")
 endif()
 # Quick to build; the data is mostly compressed pictures and sound already.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
