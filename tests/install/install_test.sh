@@ -52,11 +52,15 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 
-# The run: data read-only, the player's folders empty.
+# The run: data read-only, the player's folders empty, one shipped cache output cut short (as by
+# a full disk): it cannot be made again there, so its colour picture stands in.
+status="$data/images/Status.png"
+truncate -s $(($(stat -c %s "$status") / 2)) "$status"
 chmod -R a-w "$data"
 mkdir -p "$work/user/home" "$work/user/run"
 chmod 700 "$work/user/run"
 runner=()
+readonly_run=1
 if [ "$(id -u)" -eq 0 ]; then
   # Root writes into read-only folders; the run must be another user's for the modes to count.
   if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
@@ -64,6 +68,7 @@ if [ "$(id -u)" -eq 0 ]; then
     runner=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
   else
     echo "SKIP (read-only part): running as root without setpriv or the user nobody"
+    readonly_run=0
   fi
 fi
 before=$(ls -A "$prefix/games")
@@ -89,10 +94,17 @@ pid=
 
 [ -f "$log" ] || fail "no log in \$XDG_STATE_HOME/korvane/"
 grep -q "tessel Engine stopped" "$log" || fail "no stop line"
-for bad in "precache error" "Cannot find image" "Error load texture" "DevIL" "Cannot write" "Error open file"; do
+for bad in "precache error" "Cannot find image" "Error load texture" "DevIL load error" "Cannot write" \
+           "Error open file"; do
   grep -q "$bad" "$log" && fail "log says: $bad"
 done
-grep -q "Cached:" "$log" && fail "the cache was made again at start"
+if [ $readonly_run -eq 1 ]; then
+  grep -q "Cached:" "$log" && fail "the cache was made again at start"
+  grep -qF "aCacheManager. Broken cache output, colour picture used: $status" "$log" ||
+    fail "the cut output was not replaced by its colour picture"
+else
+  grep -qF "aCacheManager. Broken cache output prepared again: $status" "$log" || fail "the cut output was kept"
+fi
 fps=$(sed -n 's/.*aGraphServer. Average fps *\([0-9.]*\).*/\1/p' "$log")
 awk -v f="${fps:-0}" 'BEGIN { exit !(f > 0) }' || fail "no frames drawn (average fps ${fps:-none})"
 for f in settings.save profiles.save highscore.save; do
