@@ -14,6 +14,7 @@
 #include "tessel/graphics/a_imagemanager.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/shell/a_exception.h"
+#include "tessel/shell/a_folders.h"
 #include "tessel/shell/a_log.h"
 #include "tessel/shell/a_timer.h"
 
@@ -122,9 +123,14 @@ const aAppInfo& game_appInfo() {
 void game_open() {
   Servers& s = servers();
 
+  // "home:data/" and "home:userdata/" in the portable layout; the system data folder and the
+  // player's XDG folder when installed.
+  const aFolders& folders = app_folders();
+  folders_prepare(folders);
   s.files = new aFileServer();
-  s.files->assign("gamedata", "home:data/");
-  s.files->assign("userdata", "home:userdata/");
+  s.files->assign("gamedata", folders.gamedata.c_str(),
+                  folders.gamedataSearchBase.empty() ? nullptr : folders.gamedataSearchBase.c_str());
+  s.files->assign("userdata", folders.userdata.c_str());
 
   s.locale = new aLocaleServer();
   s.locale->load("gamedata:gui/locale/default.txt");
@@ -140,6 +146,7 @@ void game_open() {
 
   const GameSettings& settings = CurrentSettings();
   s.graphics = new aGraphServer(800, 600, settings.fullscreen != 0, true, nullptr, 100, settings.vsync != 0);
+  if (file_exists("gamedata:icons/korvane-64.png")) s.graphics->setWindowIcon("gamedata:icons/korvane-64.png");
   s.input = new aInputServer();
   s.sounds = new aSoundManager("gamedata:sounds", "gamedata:sounds/properties.txt", "gamedata:sounds");
   s.images = new aImageManager("gamedata:images", "gamedata:images/properties.txt", "gamedata:images");
@@ -161,7 +168,8 @@ void game_open() {
     throw aException("Game images precache error!", "a_main", sourceLocation("code\\game\\_tumbler", 91));
   s.images->loadList("load.txt");
   s.sounds->loadList("load.txt");
-  // The loading screen stays at least four seconds.
+  // The loading screen stays at least four seconds; the rest is slept in one wait, not spun.
+  if (timer.getWholeSeconds() < 4) timer.waitFor(4.0 - timer.getSeconds());
   while (timer.getWholeSeconds() < 4) timer.wait(1);
 
   s.config = new CConfig();

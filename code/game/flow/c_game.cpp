@@ -148,7 +148,7 @@ bool CGame::Frame(const aTimer& timer, bool draw) {
     if (input) input->update();
     m_last = timer.getSeconds();  // the switch itself is no game time
   } else if (key(DIK_F12) == 2) {
-    if (graphics) graphics->screenshot("userdata/screenshot");
+    if (graphics) graphics->screenshot("userdata:screenshot");
     m_last = timer.getSeconds();
   }
   const float now = timer.getSeconds();
