@@ -10,6 +10,7 @@ packages=(
   vorbis-tools lame twolame zip libvorbis-dev libmpg123-dev
   fonts-play fonts-cherrybomb libcairo2-dev
   fluidsynth sox musescore-general-soundfont-small
+  desktop-file-utils appstream dpkg-dev xvfb
 )
 
 missing=()

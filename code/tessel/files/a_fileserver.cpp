@@ -19,12 +19,16 @@ aFileServer::aFileServer() : aSingleton<aFileServer>("aFileServer") { assign("ho
 
 aFileServer::~aFileServer() { unregisterSingleton(); }
 
-void aFileServer::assign(const char* name, const char* path) {
+void aFileServer::assign(const char* name, const char* path) { assign(name, path, nullptr); }
+
+void aFileServer::assign(const char* name, const char* path, const char* searchBase) {
   if (!name || std::strlen(name) < 2) {
     writeLog("aFileServer. Assign \"%s\" less than 2 chars, ignored", name ? name : "");
     return;
   }
   std::string resolved = resolvePath(path ? path : "");
+  std::string base = searchBase ? resolvePath(searchBase) : std::string();
+  if (resolved.compare(0, base.size(), base) != 0) base.clear();
   for (std::size_t i = 0; i < m_names.size(); ++i) {
     if (m_names[i] != name) continue;
     if (m_names[i] == "home") {
@@ -32,18 +36,36 @@ void aFileServer::assign(const char* name, const char* path) {
       return;
     }
     m_paths[i] = resolved;
+    m_searchBases[i] = base;
     return;
   }
   m_names.emplace_back(name);
   m_paths.push_back(resolved);
+  m_searchBases.push_back(base);
 }
 
 std::string aFileServer::resolvePath(const char* path) const { return resolvePath(path, nullptr); }
 
+void aFileServer::redirect(const char* from, const char* to) {
+  const std::string source = resolve(from, nullptr, false), target = resolve(to, nullptr, false);
+  if (source.empty() || source == target) return;
+  for (auto& r : m_redirects)
+    if (r.first == source) {
+      r.second = target;
+      return;
+    }
+  m_redirects.emplace_back(source, target);
+}
+
 std::string aFileServer::resolvePath(const char* path, long* searchBound) const {
+  return resolve(path, searchBound, true);
+}
+
+std::string aFileServer::resolve(const char* path, long* searchBound, bool followRedirects) const {
   std::string p = path ? path : "";
   std::string result = p;
   const std::string* rootDir = nullptr;
+  const std::string* searchBase = nullptr;
   std::size_t colon = p.find(':');
   // The index is taken as a 16-bit number; below 2 keeps drive letters out of the mechanism.
   if (colon != std::string::npos && static_cast<std::uint16_t>(colon) >= 2) {
@@ -52,16 +74,22 @@ std::string aFileServer::resolvePath(const char* path, long* searchBound) const 
       if (m_names[i] == root) {
         result = m_paths[i] + p.substr(colon + 1);
         rootDir = &m_paths[i];
+        if (!m_searchBases[i].empty()) searchBase = &m_searchBases[i];
         break;
       }
     }
   }
+  if (followRedirects)
+    for (const auto& r : m_redirects)
+      if (r.first == result) return resolve(r.second.c_str(), searchBound, false);  // one step only
   if (searchBound) {
     std::string home = app_homeDir();
     for (std::size_t i = 0; i < m_names.size(); ++i)
       if (m_names[i] == "home") home = m_paths[i];
     if (!home.empty() && result.compare(0, home.size(), home) == 0)
       *searchBound = static_cast<long>(home.size());
+    else if (searchBase)
+      *searchBound = static_cast<long>(searchBase->size());
     else if (rootDir)
       *searchBound = static_cast<long>(rootDir->size());
     else if (!result.empty() && result[0] != '/')
@@ -75,6 +103,13 @@ std::string aFileServer::resolvePath(const char* path, long* searchBound) const 
 std::string file_resolve(const char* path) {
   if (aFileServer* fs = aFileServer::getSingleton()) return fs->resolvePath(path);
   return path ? path : "";
+}
+
+std::string file_resolveFromHome(const char* path) {
+  const std::string p = path ? path : "";
+  const std::size_t colon = p.find(':');
+  if (colon != std::string::npos && colon >= 2) return file_resolve(p.c_str());
+  return std::string(app_homeDir()) + p;
 }
 
 unsigned char* file_readFullAndMalloc(const char* path, unsigned* size) {

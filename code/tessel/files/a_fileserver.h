@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tessel/shell/a_singleton.h"
@@ -14,6 +15,13 @@ class aFileServer : public aSingleton<aFileServer> {
 
   // Defines or redefines a root; the path is resolved now, against the assigns that exist.
   void assign(const char* name, const char* path);
+  // The same; the archive lookup below this root may also start at searchBase, a folder above
+  // it (so that "<base>/data.zip" stands in for the root "<base>/data/"). A searchBase that is
+  // not a leading part of the resolved path is ignored.
+  void assign(const char* name, const char* path, const char* searchBase);
+  // From now on a path that resolves to `from` resolves to `to` instead (both resolved now): a
+  // stand-in for a damaged file.
+  void redirect(const char* from, const char* to);
   // The platform path for a root-prefixed path; anything else comes back unchanged.
   std::string resolvePath(const char* path) const;
   // As resolvePath; also gives the length of the leading directory the archive search must not
@@ -22,12 +30,19 @@ class aFileServer : public aSingleton<aFileServer> {
   std::string resolvePath(const char* path, long* searchBound) const;
 
  private:
+  std::string resolve(const char* path, long* searchBound, bool followRedirects) const;
+
   std::vector<std::string> m_names;
   std::vector<std::string> m_paths;
+  std::vector<std::string> m_searchBases;  // "" for the root's own folder
+  std::vector<std::pair<std::string, std::string>> m_redirects;
 };
 
 // Resolves through the file server when one exists; the path unchanged otherwise.
 std::string file_resolve(const char* path);
+// A root-prefixed path resolved ("userdata:shot"); any other path taken below the home
+// directory, as the numbered outputs (screenshots, input logs) always were.
+std::string file_resolveFromHome(const char* path);
 // The whole file in a buffer from malloc (the caller frees it), exactly its bytes, no terminator.
 // Null with size 0 on a missing or empty file.
 unsigned char* file_readFullAndMalloc(const char* path, unsigned* size = nullptr);

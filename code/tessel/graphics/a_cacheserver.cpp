@@ -134,11 +134,39 @@ bool aCacheServer::processEntry(const CacheEntry& entry) {
   return true;
 }
 
+bool cache_outputIsWhole(const char* path) {
+  unsigned size = 0;
+  unsigned char* data = file_readFullAndMalloc(path, &size);
+  aPictureHeader header;
+  aPicture picture;
+  const bool whole = data && picture_readHeader(data, size, header) && header.type == aPictureType::Png &&
+                     picture_decode(data, size, picture);
+  std::free(data);
+  return whole;
+}
+
 bool aCacheServer::process() {
   bool ok = true;
   int handled = 0;
   for (const CacheEntry& entry : m_entries) {
-    if (!file_exists(entry.output.c_str()) && !processEntry(entry)) ok = false;
+    if (!file_exists(entry.output.c_str())) {
+      if (!processEntry(entry)) ok = false;
+    } else if (!cache_outputIsWhole(entry.output.c_str())) {
+      // An output cut short by a full disk or a killed run would show as a broken picture for
+      // ever: made again beside it and put in its place, or, where that cannot be done (a
+      // read-only data folder, missing sources), the colour picture stands in for it.
+      CacheEntry again = entry;
+      again.output += ".part.png";
+      std::error_code ec;
+      if (processEntry(again) && (std::filesystem::rename(again.output, entry.output, ec), !ec)) {
+        writeLog("aCacheManager. Broken cache output prepared again: %s", entry.output.c_str());
+      } else {
+        std::filesystem::remove(again.output, ec);
+        writeLog("aCacheManager. Broken cache output, colour picture used: %s", entry.output.c_str());
+        if (aFileServer* files = aFileServer::getSingleton())
+          files->redirect(entry.output.c_str(), entry.colour.c_str());
+      }
+    }
     ++handled;
     if (m_progress) m_progress(handled);
   }

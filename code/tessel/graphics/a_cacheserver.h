@@ -9,6 +9,9 @@
 
 #include "tessel/shell/a_singleton.h"
 
+// Whether the file is a PNG picture that reads and decodes to its end.
+bool cache_outputIsWhole(const char* path);
+
 class aCacheServer : public aSingleton<aCacheServer> {
  public:
   using ProgressCallback = std::function<void(int)>;
@@ -25,8 +28,9 @@ class aCacheServer : public aSingleton<aCacheServer> {
   // Reads "output colour mask" lines from the list file; paths are built on root
   // ("gamedata:images").
   void readList(const char* listFile, const char* root);
-  // Builds every entry whose output does not exist yet; true when none failed. The entry list
-  // is emptied afterwards.
+  // Builds every entry whose output does not exist yet; true when none failed. An output that
+  // exists but is not a whole PNG picture is made again, or, when that fails, the file server
+  // redirects it to the colour picture (logged either way). The entry list is emptied afterwards.
   bool process();
   // Receives the running count of handled entries, skipped ones included.
   void setProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }

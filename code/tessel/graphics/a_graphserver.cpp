@@ -2,9 +2,11 @@
 #include "tessel/graphics/a_graphserver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tessel/files/a_fileserver.h"
+#include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/graphics/a_texture.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/platform/a_windowsystem.h"
@@ -205,9 +207,24 @@ void aGraphServer::endFrame() {
       m_clock.wait(ms);
       t += ms * 0.001f;
     }
+  } else if (const int cap = graph_frameCap(maxFps, autoFrameCap, presentParams().vsync, timer_source().isReal(),
+                                            m_desktop.refreshRate)) {
+    // Paced against the end of the previous frame's wait, to the clock's resolution, so that the
+    // frames arrive at the refresh rate itself.
+    const double frame = 1.0 / cap, took = double(t) - double(m_prevT);
+    if (took < frame) {
+      m_clock.waitFor(frame - took);
+      t = m_clock.getSeconds();
+    }
   }
   animateCursor(t - m_prevT);
   m_prevT = t;
+}
+
+int graph_frameCap(int maxFps, bool autoCap, bool vsync, bool realClock, int refreshRate) {
+  if (maxFps >= 1) return maxFps;
+  if (!autoCap || vsync || !realClock) return 0;
+  return refreshRate > 0 ? refreshRate : 60;
 }
 
 void aGraphServer::drawCursor() {
@@ -309,11 +326,24 @@ void aGraphServer::setBlendMode(int mode) {
   m_device.setBlendMode(mode == 1 ? 1 : 0);
 }
 
+bool aGraphServer::setWindowIcon(const char* path) {
+  unsigned size = 0;
+  unsigned char* data = file_readFullAndMalloc(path, &size);
+  aPicture picture;
+  const bool decoded = data && picture_decode(data, size, picture);
+  std::free(data);
+  if (!decoded || !platform_windowSystem().setIcon(picture.pixels.data(), picture.width, picture.height)) {
+    writeLog("aGraphServer. Cannot set window icon: %s", path ? path : "");
+    return false;
+  }
+  return true;
+}
+
 // --- Screenshots --------------------------------------------------------------------------------
 
 void aGraphServer::screenshot(const char* prefix) {
   if (!prefix) prefix = "screenshot";
-  const std::string name = file_firstFreeNumbered(std::string(app_homeDir()) + prefix, ".bmp", kMaxScreenshots);
+  const std::string name = file_firstFreeNumbered(file_resolveFromHome(prefix), ".bmp", kMaxScreenshots);
   // The back buffer is read directly, so windowed and full screen both give width x height.
   if (!name.empty() && m_device.saveScreenshot(name.c_str(), fullScreen()))
     writeLog("Screenshot saved: %s", name.c_str());

@@ -12,6 +12,11 @@
 #include "tessel/shell/a_singleton.h"
 #include "tessel/shell/a_timer.h"
 
+// The frame rate endFrame paces to: the caller's maxFps when set (1 or more); else, when the
+// presentation does not wait for vertical sync and time is real, the refresh rate (60 when
+// unknown); 0 for no pacing.
+int graph_frameCap(int maxFps, bool autoCap, bool vsync, bool realClock, int refreshRate);
+
 class aGraphServer : public aSingleton<aGraphServer> {
  public:
   // title null means the game's window title (app_info()). The window has no icon resource on
@@ -30,8 +35,12 @@ class aGraphServer : public aSingleton<aGraphServer> {
   // colour depth.
   void reset();
 
-  // "<home><prefix><nnn>.bmp" with the first free number; prefix null means "screenshot".
+  // "<home><prefix><nnn>.bmp" with the first free number; prefix null means "screenshot". A
+  // root-prefixed prefix ("userdata:screenshot") is resolved by the file server instead.
   void screenshot(const char* prefix = nullptr);
+
+  // The window's icon from a picture file (PNG, ...); logged and false when it cannot be used.
+  bool setWindowIcon(const char* path);
 
   // A clip rectangle in back-buffer pixels (no new origin).
   void setViewport(const Rect16& rect);
@@ -65,7 +74,10 @@ class aGraphServer : public aSingleton<aGraphServer> {
   int globalColour[4] = {255, 255, 255, 255};  // A, R, G, B; multiplies every sprite colour
   bool showFps = false;
   std::int16_t fpsPos[2] = {0, 0};
-  std::int16_t maxFps = 0;  // 0 or less: no cap
+  std::int16_t maxFps = 0;  // 0 or less: no cap of the caller's own
+  // Without a cap of the caller's and without vertical sync, frames are paced at the display's
+  // refresh rate on the real clock, so that a menu does not take a whole processor core.
+  bool autoFrameCap = true;
 
  private:
   void chooseModes();

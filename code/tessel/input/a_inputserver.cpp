@@ -53,7 +53,8 @@ aInputServer::~aInputServer() {
   services.destroyInput = nullptr;
   if (m_logMode == aInputLog_Recording) {
     writeLog("~aInputServer. Input log not saved. A error occurs???");
-    saveLog("error");
+    // Into the player's folder when the game has one; beside the executable otherwise.
+    saveLog(file_resolve("userdata:") != "userdata:" ? "userdata:error" : "error");
   }
   m_log.clear();
   m_log.shrink_to_fit();
@@ -107,12 +108,28 @@ void aInputServer::readKeyboard() {
     // One retry per poll, so an unplugged device cannot stall the frame.
     if (r == aInputRead::Lost && m_devices.acquire(aInputDevice::Keyboard)) r = m_devices.readKeyboard(snapshot);
     if (r == aInputRead::Ok)
-      std::memcpy(m_rawKeyboard, snapshot, kKeyCount);
+      std::memcpy(m_deviceKeyboard, snapshot, kKeyCount);
     else if (r == aInputRead::Failed)
       writeLog("aInputServer. Error get keyboard device state");
+    std::memcpy(m_rawKeyboard, m_deviceKeyboard, kKeyCount);
+    input_addPadKeys(m_devices.readPads(), m_rawKeyboard);
+  } else {
+    // No keyboard: the pads alone (their keys go up again when they are unplugged).
+    std::memset(m_rawKeyboard, 0, kKeyCount);
+    input_addPadKeys(m_devices.readPads(), m_rawKeyboard);
   }
   if (m_logMode == aInputLog_Recording) recordBytes(m_rawKeyboard, m_loggedKeyboard, kKeyCount);
   for (int i = 0; i < kKeyCount; ++i) m_keys[i] = input_nextState(m_keys[i], (m_rawKeyboard[i] & 0x80) != 0);
+}
+
+void input_addPadKeys(unsigned pads, unsigned char keyboard[256]) {
+  static const struct {
+    unsigned bit;
+    int key;
+  } kPadKeys[] = {{aPad_Up, DIK_UP},       {aPad_Down, DIK_DOWN},     {aPad_Left, DIK_LEFT},
+                  {aPad_Right, DIK_RIGHT}, {aPad_Accept, DIK_RETURN}, {aPad_Back, DIK_ESCAPE}};
+  for (const auto& p : kPadKeys)
+    if (pads & p.bit) keyboard[p.key] |= 0x80;
 }
 
 void aInputServer::readMouse() {
@@ -321,8 +338,7 @@ void aInputServer::stopLog() {
 
 void aInputServer::saveLog(const char* name) {
   if (m_logMode != aInputLog_Recording) return;
-  const std::string path =
-      file_firstFreeNumbered(std::string(app_homeDir()) + (name ? name : ""), ".input", kMaxInputLogs);
+  const std::string path = file_firstFreeNumbered(file_resolveFromHome(name), ".input", kMaxInputLogs);
   if (!path.empty() && file_writeFull(path.c_str(), m_log.data(), static_cast<unsigned>(m_log.size())))
     writeLog("Input log saved: %s", path.c_str());
   else

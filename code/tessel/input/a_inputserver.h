@@ -1,5 +1,6 @@
 // The engine's one source of keyboard, mouse and joystick input: device snapshots turned into
 // four-valued key states once per frame, the custom cursor, and the input log recorder/player.
+// Game controllers feed the arrow keys, Enter and Escape (aPad_ bits) into the keyboard's states.
 //
 // Keys are indexed by DirectInput scan codes (DIK_ constants in tessel/base/a_keys.h); states
 // are aKeyState_Up 0, _Released 1, _Pressed 2, _Held 3. The mouse position is in back-buffer
@@ -71,7 +72,8 @@ class aInputServer : public aSingleton<aInputServer> {
   void stopLog();
   int getLogMode() const { return m_logMode; }
   const std::vector<unsigned char>& getLog() const { return m_log; }
-  // Only while recording: writes the log to "<home><name>NNN.input" (the first free number).
+  // Only while recording: writes the log to "<home><name>NNN.input" (the first free number); a
+  // root-prefixed name ("userdata:run") is resolved by the file server.
   void saveLog(const char* name);
 
  private:
@@ -97,6 +99,7 @@ class aInputServer : public aSingleton<aInputServer> {
   int m_joyDirections[4] = {};
   int m_mouseButtons[3] = {};
   unsigned char m_rawKeyboard[256] = {};
+  unsigned char m_deviceKeyboard[256] = {};  // the keyboard's last good snapshot, without the pads
   unsigned char m_loggedKeyboard[256] = {};
   aMouseSnapshot m_rawMouse;
   unsigned char m_loggedMouseButtons[3] = {};
@@ -112,6 +115,9 @@ class aInputServer : public aSingleton<aInputServer> {
   std::size_t m_logPos = 0;
   const aFrameSet* m_cursor = nullptr;
 };
+
+// Sets bit 7 of the keys a game controller stands in for: the arrows, Enter and Escape.
+void input_addPadKeys(unsigned pads, unsigned char keyboard[256]);
 
 // One step of the key state machine for a device reporting down or up.
 inline int input_nextState(int old, bool down) {

@@ -10,7 +10,8 @@
 //    and 32 button bytes;
 //  - report the pointer position in back-buffer pixels and move the pointer there;
 //  - switch the mouse between shared (pointer visible) and exclusive (relative, hidden) mode;
-//  - report the Caps Lock state.
+//  - report the Caps Lock state;
+//  - optionally, read every plugged game controller (hot-plugged too) as one set of pad buttons.
 // The SDL implementation is the real one; the null one plays scripted snapshots and records calls.
 #pragma once
 
@@ -35,6 +36,17 @@ struct aJoystickSnapshot {
   unsigned char buttons[32] = {};
 };
 static_assert(sizeof(aJoystickSnapshot) == 80);
+
+// Game controller buttons as bits: the D-pad or the left stick, A or Start, B or Back; the bits of
+// every plugged controller are merged.
+enum : unsigned {
+  aPad_Up = 1u << 0,
+  aPad_Down = 1u << 1,
+  aPad_Left = 1u << 2,
+  aPad_Right = 1u << 3,
+  aPad_Accept = 1u << 4,
+  aPad_Back = 1u << 5,
+};
 
 class aInputDevices {
  public:
@@ -62,6 +74,9 @@ class aInputDevices {
   virtual bool getPointer(int& x, int& y) = 0;
   virtual void setPointer(int x, int y) = 0;
   virtual bool capsLock() const = 0;
+
+  // The aPad_ bits held on the game controllers now; 0 when there are none.
+  virtual unsigned readPads() { return 0; }
 };
 
 // The installed platform's input devices (tessel/platform/a_platform.h).

@@ -10,6 +10,7 @@
 // The SDL implementation is the real one; the null one records calls and plays scripted events.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 enum class aWindowEventType {
@@ -37,6 +38,8 @@ class aWindowSystem {
  public:
   virtual ~aWindowSystem() = default;
 
+  // The window may be resized or maximised; the picture keeps the back-buffer size, scaled and
+  // letterboxed by the render device, and pointer positions stay in back-buffer pixels.
   virtual bool createWindow(const aWindowDesc& desc) = 0;
   virtual void destroyWindow() = 0;
   virtual bool hasWindow() const = 0;
@@ -57,6 +60,14 @@ class aWindowSystem {
 
   // A modal error box owned by the game window when there is one; may fail without a display.
   virtual void showErrorBox(const char* caption, const char* text) = 0;
+
+  // The window's icon from 0xAARRGGBB pixels, row by row from the top; false when it cannot be set.
+  virtual bool setIcon(const std::uint32_t* pixels, int width, int height) {
+    (void)pixels;
+    (void)width;
+    (void)height;
+    return false;
+  }
 
   // The platform's own window object for the other platform layers (render device, input).
   virtual void* nativeWindow() const = 0;

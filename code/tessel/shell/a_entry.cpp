@@ -9,6 +9,7 @@
 
 #include "tessel/platform/a_windowsystem.h"
 #include "tessel/shell/a_exception.h"
+#include "tessel/shell/a_folders.h"
 #include "tessel/shell/a_log.h"
 #include "tessel/shell/a_messagepump.h"
 #include "tessel/shell/a_singleinstance.h"
@@ -57,7 +58,10 @@ int tessel_entry(int argc, char** argv, const aAppInfo& app, void (*gameMain)())
   g_argc = argc;
   g_argv = argv;
 
-  log_open((std::string(app_homeDir()) + "tessel.log").c_str());
+  // Beside the executable in the portable layout, in the player's state folder when installed.
+  const aFolders& folders = app_folders();
+  folders_prepare(folders);
+  log_open(folders.logFile.c_str());
 
   std::time_t now = std::time(nullptr);
   std::tm local{};

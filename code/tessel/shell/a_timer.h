@@ -10,6 +10,11 @@ class aTimeSource {
   virtual double now() = 0;
   // Called while busy-waiting for `until` (a value of now()); a virtual source jumps there.
   virtual void spinUntil(double until) { (void)until; }
+  // Gives the processor away until about `until`; a source that cannot sleep returns at once and
+  // the wait spins instead.
+  virtual void sleepUntil(double until) { (void)until; }
+  // True for the real clock: only then does the graphics server pace frames on its own.
+  virtual bool isReal() const { return false; }
 };
 
 // Installs the process-wide time source; null restores the monotonic counter.
@@ -24,8 +29,11 @@ class aTimer {
   float getSeconds() const;
   int getWholeSeconds() const;
   int getMilliseconds() const;
-  // Busy-waits at least the given milliseconds; the start of the timer is untouched.
+  // Waits at least the given milliseconds: sleeps for all but the last one, then spins to the
+  // instant. The start of the timer is untouched.
   void wait(int milliseconds) const;
+  // The same for a span in seconds, to the resolution of the clock.
+  void waitFor(double seconds) const;
 
  private:
   // Kept in double precision so long uptimes keep sub-millisecond resolution.

@@ -28,6 +28,7 @@ class aNullInputDevices : public aInputDevices {
   bool getPointer(int& x, int& y) override;
   void setPointer(int x, int y) override;
   bool capsLock() const override { return caps; }
+  unsigned readPads() override { return pads; }
 
   // Script: which devices can be created, their state, outcomes of the next reads.
   bool canOpen = true;
@@ -39,6 +40,7 @@ class aNullInputDevices : public aInputDevices {
   int pointerX = 0, pointerY = 0;
   bool pointerKnown = true;
   bool caps = false;
+  unsigned pads = 0;                  // aPad_ bits of the plugged controllers; 0 after unplugging them
   std::deque<aInputRead> results[3];  // Ok once the queue is empty
   bool acquireWorks = true;
 

@@ -25,6 +25,13 @@ class aNullWindowSystem : public aWindowSystem {
   void minimize() override;
   void showErrorBox(const char* caption, const char* text) override;
   void* nativeWindow() const override { return nullptr; }
+  bool setIcon(const std::uint32_t* pixels, int width, int height) override {
+    if (!m_hasWindow || !pixels || width <= 0 || height <= 0) return false;
+    icon.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    iconWidth = width;
+    iconHeight = height;
+    return true;
+  }
 
   // Script.
   void push(aWindowEventType type) { m_events.push_back(type); }
@@ -38,6 +45,8 @@ class aNullWindowSystem : public aWindowSystem {
   bool fullscreen = false;
   int systemCursorShown = -1;  // -1 never set
   int waits = 0;
+  std::vector<std::uint32_t> icon;
+  int iconWidth = 0, iconHeight = 0;
 
  private:
   std::deque<aWindowEventType> m_events;

@@ -54,6 +54,12 @@ void aSdlInputDevices::onEvent(const SDL_Event& event, void* user) {
     }
     case SDL_JOYDEVICEADDED:
       self->m_joystickAdded = true;
+      self->m_controllersChanged = true;
+      break;
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      self->m_controllersChanged = true;
       break;
     default:
       break;
@@ -65,6 +71,11 @@ bool aSdlInputDevices::open() {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) return false;
   m_ws.setInputSink(&aSdlInputDevices::onEvent, this);
   m_open = true;
+  // Controllers are an addition: without the subsystem the keyboard and joystick still work.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    m_controllersInit = true;
+    openControllers();
+  }
   return true;
 }
 
@@ -73,6 +84,10 @@ void aSdlInputDevices::close() {
   release(aInputDevice::Keyboard);
   release(aInputDevice::Mouse);
   release(aInputDevice::Joystick);
+  for (SDL_GameController* c : m_controllers) SDL_GameControllerClose(c);
+  m_controllers.clear();
+  if (m_controllersInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  m_controllersInit = false;
   m_ws.setInputSink(nullptr, nullptr);
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
   m_open = false;
@@ -83,7 +98,64 @@ void aSdlInputDevices::openJoystick() {
   m_joystick = SDL_JoystickOpen(0);
 }
 
+void aSdlInputDevices::openControllers() {
+  // Unplugged ones go; every plugged one not yet open comes (SDL counts them among joysticks).
+  std::vector<SDL_GameController*> kept;
+  for (SDL_GameController* c : m_controllers) {
+    if (SDL_GameControllerGetAttached(c))
+      kept.push_back(c);
+    else
+      SDL_GameControllerClose(c);
+  }
+  m_controllers = kept;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+    bool open = false;
+    for (SDL_GameController* c : m_controllers)
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) open = true;
+    if (open) continue;
+    if (SDL_GameController* c = SDL_GameControllerOpen(i)) m_controllers.push_back(c);
+  }
+}
+
+unsigned aSdlInputDevices::padBits(const PadState& pad) {
+  unsigned bits = 0;
+  if (pad.up || pad.stickY < -kStickDeadZone) bits |= aPad_Up;
+  if (pad.down || pad.stickY > kStickDeadZone) bits |= aPad_Down;
+  if (pad.left || pad.stickX < -kStickDeadZone) bits |= aPad_Left;
+  if (pad.right || pad.stickX > kStickDeadZone) bits |= aPad_Right;
+  if (pad.a || pad.start) bits |= aPad_Accept;
+  if (pad.b || pad.back) bits |= aPad_Back;
+  return bits;
+}
+
+unsigned aSdlInputDevices::readPads() {
+  unsigned bits = 0;
+  for (SDL_GameController* c : m_controllers) {
+    if (!SDL_GameControllerGetAttached(c)) continue;
+    const auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+    PadState pad;
+    pad.up = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    pad.down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    pad.left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    pad.right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    pad.stickX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    pad.stickY = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    pad.a = button(SDL_CONTROLLER_BUTTON_A);
+    pad.b = button(SDL_CONTROLLER_BUTTON_B);
+    pad.start = button(SDL_CONTROLLER_BUTTON_START);
+    pad.back = button(SDL_CONTROLLER_BUTTON_BACK);
+    bits |= padBits(pad);
+  }
+  return bits;
+}
+
 void aSdlInputDevices::poll() {
+  if (m_open && m_controllersInit && m_controllersChanged) {
+    m_controllersChanged = false;
+    openControllers();
+  }
   if (!m_open || !m_joystickWanted) return;
   if (m_joystick && !SDL_JoystickGetAttached(m_joystick)) {
     SDL_JoystickClose(m_joystick);

@@ -1,7 +1,10 @@
-// Input devices on SDL2: keyboard and mouse state, the first joystick (hot-plug included).
+// Input devices on SDL2: keyboard and mouse state, the first joystick (hot-plug included), and
+// every game controller as pad buttons.
 #pragma once
 
 #include <SDL2/SDL.h>
+
+#include <vector>
 
 #include "tessel/platform/a_inputdevices.h"
 #include "tessel/platform/sdl/a_sdlwindowsystem.h"
@@ -29,6 +32,17 @@ class aSdlInputDevices : public aInputDevices {
   bool getPointer(int& x, int& y) override;
   void setPointer(int x, int y) override;
   bool capsLock() const override;
+  unsigned readPads() override;
+
+  // One controller's aPad_ bits from its D-pad, left stick (dead zone kStickDeadZone) and buttons.
+  struct PadState {
+    bool up = false, down = false, left = false, right = false;
+    Sint16 stickX = 0, stickY = 0;
+    bool a = false, b = false, start = false, back = false;
+  };
+  static unsigned padBits(const PadState& pad);
+  static constexpr Sint16 kStickDeadZone = 12000;
+  int controllerCount() const { return static_cast<int>(m_controllers.size()); }
 
   // SDL's axis range -32768..32767 onto 0..65535 with 0 landing exactly on 32767.
   static std::int32_t mapAxis(Sint16 value);
@@ -36,6 +50,7 @@ class aSdlInputDevices : public aInputDevices {
  private:
   static void onEvent(const SDL_Event& event, void* self);
   void openJoystick();
+  void openControllers();
 
   aSdlWindowSystem& m_ws;
   bool m_open = false;
@@ -44,6 +59,10 @@ class aSdlInputDevices : public aInputDevices {
   bool m_joystickWanted = false;
   bool m_joystickAdded = false;
   SDL_Joystick* m_joystick = nullptr;
+  // Every game controller, opened on start and when plugged; closed when unplugged.
+  std::vector<SDL_GameController*> m_controllers;
+  bool m_controllersChanged = false;
+  bool m_controllersInit = false;
   // Movement gathered from events between two reads.
   std::int32_t m_dx = 0, m_dy = 0, m_dz = 0;
 };

@@ -41,13 +41,25 @@ bool aSdlWindowSystem::createWindow(const aWindowDesc& desc) {
     m_videoInit = true;
     SDL_SetEventFilter(&aSdlWindowSystem::eventFilter, this);
   }
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // Resizable: the render device letterboxes the back buffer into whatever size the window gets.
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
   if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   m_window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
                               desc.height, flags);
   if (!m_window) return false;
   m_width = desc.width;
   m_height = desc.height;
+  return true;
+}
+
+bool aSdlWindowSystem::setIcon(const std::uint32_t* pixels, int width, int height) {
+  if (!m_window || !pixels || width <= 0 || height <= 0) return false;
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_SetWindowIcon(m_window, surface);
+  SDL_FreeSurface(surface);
   return true;
 }
 

@@ -30,6 +30,7 @@ class aSdlWindowSystem : public aWindowSystem {
   void minimize() override;
   void showErrorBox(const char* caption, const char* text) override;
   void* nativeWindow() const override { return m_window; }
+  bool setIcon(const std::uint32_t* pixels, int width, int height) override;
 
   // Maps window pixels to back-buffer pixels, allowing for the letterboxed full-screen scaling.
   void windowToBackBuffer(int wx, int wy, int& x, int& y) const;
