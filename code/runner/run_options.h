@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+struct RunView;
 
 struct RunShot {
   long frame = 0;  // taken after this many frames have run (0: right after the start-up)
@@ -28,6 +31,8 @@ struct RunOptions {
   long stateEvery = 0;
   bool draw = true;
   bool quiet = false;   // no summary line
+  // Called after every frame, for tests and tools that run the game in-process.
+  std::function<void(const RunView&)> onFrame;
 };
 
 // Exit statuses.

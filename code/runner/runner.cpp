@@ -18,9 +18,9 @@
 #include "game/world/c_level.h"
 #include "runner/run_audio.h"
 #include "runner/run_autoplay.h"
-#include "runner/run_png.h"
 #include "runner/run_script.h"
 #include "runner/run_state.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/graphics/a_graphserver.h"
 #include "tessel/input/a_inputserver.h"
 #include "tessel/platform/null/a_nullplatform.h"
@@ -147,9 +147,31 @@ bool takeShot(const std::string& path, std::string& error) {
     error = "no back buffer to save as " + path;
     return false;
   }
-  if (!run_writePng(path, pixels, width, height)) {
+  if (!picture_writePng(path.c_str(), pixels.data(), width, height)) {
     error = "cannot write " + path;
     return false;
+  }
+  return true;
+}
+
+// Reads and checks the script; typing needs the platform's keyboard layout.
+bool loadScript(const RunOptions& options, std::vector<RunOp>& ops, RunReport& report) {
+  if (!options.script.empty()) {
+    std::string text;
+    if (!readText(options.script, text)) {
+      report.error = "cannot read the script " + options.script;
+      return false;
+    }
+    if (!run_parseScript(text, ops, report.error)) {
+      report.error = options.script + ": " + report.error;
+      return false;
+    }
+    if (!options.draw)
+      for (const RunOp& op : ops)
+        if (op.kind == RunOp::Shot) {
+          report.error = options.script + ": line " + std::to_string(op.line) + ": shot needs drawing";
+          return false;
+        }
   }
   return true;
 }
@@ -196,24 +218,6 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
     report.error = "no gamedata folder " + data;
     return Run_Usage;
   }
-  std::vector<RunOp> ops;
-  if (!options.script.empty()) {
-    std::string text;
-    if (!readText(options.script, text)) {
-      report.error = "cannot read the script " + options.script;
-      return Run_Usage;
-    }
-    if (!run_parseScript(text, ops, report.error)) {
-      report.error = options.script + ": " + report.error;
-      return Run_Usage;
-    }
-    if (!options.draw)
-      for (const RunOp& op : ops)
-        if (op.kind == RunOp::Shot) {
-          report.error = options.script + ": line " + std::to_string(op.line) + ": shot needs drawing";
-          return Run_Usage;
-        }
-  }
   std::optional<RunCondition> until;
   if (!options.until.empty()) {
     RunCondition c;
@@ -250,6 +254,8 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
   int status = Run_Ok;
   {
     RunPlatform platform(options.draw);
+    std::vector<RunOp> ops;
+    if (!loadScript(options, ops, report)) status = Run_Usage;
     CRunInput script(platform.null.input);
     script.Add(ops);
     std::unique_ptr<CAutoPlayer> autoplayer;
@@ -286,7 +292,9 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     try {
-      if (!driver.Open()) {
+      if (status != Run_Ok) {
+        // the script was refused
+      } else if (!driver.Open()) {
         report.error = "the start-up failed: " + driver.Error();
         writeLog("\n\n%s\n", driver.Error().c_str());
         status = Run_Failed;
@@ -328,6 +336,7 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
           lastLevel = level;
 
           due(view.frames);
+          if (options.onFrame) options.onFrame(view);
           if (options.stateEvery > 0 && view.frames % options.stateEvery == 0) saveState();
           if (view.frames % kForgetEvery == 0) platform.Forget();
           if (view.ended) break;
