@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -218,12 +217,23 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
     report.error = "no gamedata folder " + data;
     return Run_Usage;
   }
-  std::optional<RunCondition> until;
-  if (!options.until.empty()) {
+  // "--until a|b": the first of several.
+  std::vector<RunCondition> untils;
+  for (std::size_t start = 0; !options.until.empty() && start <= options.until.size();) {
+    const std::size_t bar = options.until.find('|', start);
     RunCondition c;
-    if (!RunCondition::Parse(options.until, c, report.error)) return Run_Usage;
-    until = c;
+    if (!RunCondition::Parse(options.until.substr(start, bar == std::string::npos ? bar : bar - start), c,
+                             report.error))
+      return Run_Usage;
+    untils.push_back(c);
+    if (bar == std::string::npos) break;
+    start = bar + 1;
   }
+  const auto untilHolds = [&untils](const RunView& view) {
+    for (const RunCondition& c : untils)
+      if (c.Holds(view)) return true;
+    return false;
+  };
   RunHome home;
   if (!home.Make(data, options.user, report.error)) return Run_Usage;
 
@@ -308,7 +318,7 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
           }
         }
         due(0);
-        const bool limited = options.frames >= 0 || until.has_value();
+        const bool limited = options.frames >= 0 || !untils.empty();
         const long autoplayCap = static_cast<long>(kAutoplayHours * 3600 / options.dt);
         while (status == Run_Ok) {
           if (options.frames >= 0 && view.frames >= options.frames) break;
@@ -340,7 +350,7 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
           if (options.stateEvery > 0 && view.frames % options.stateEvery == 0) saveState();
           if (view.frames % kForgetEvery == 0) platform.Forget();
           if (view.ended) break;
-          if (until && until->Holds(view)) {
+          if (!untils.empty() && untilHolds(view)) {
             reached = true;
             break;
           }
@@ -349,8 +359,8 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
             if (!autoplay && script.Empty() && logEnded) break;
           }
         }
-        if (status == Run_Ok && until && !reached) {
-          report.error = "--until " + until->text + " did not come true in " + std::to_string(view.frames) + " frames";
+        if (status == Run_Ok && !untils.empty() && !reached) {
+          report.error = "--until " + options.until + " did not come true in " + std::to_string(view.frames) + " frames";
           status = Run_Unreached;
         }
         if (status == Run_Ok && script.Waiting()) {
