@@ -6,6 +6,7 @@
 
 #include "game/actors/c_birthpoint.h"
 #include "game/actors/c_bonus.h"
+#include "game/actors/c_button.h"
 #include "game/actors/c_enemy.h"
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
@@ -149,8 +150,15 @@ int CAutoPlayer::Choose(const CLevel& level, const std::set<std::pair<int, int>>
     (b->GetType() == Bonus_Pellet || b->GetType() == Bonus_Story ? needed : extras).push_back(c);
   }
   // Effects and fruit a few steps away are taken on the way.
+  // Behind a closed door: a button opens it for a while.
+  std::vector<int> buttons;
+  for (const CButton* b : level.GetButtons()) {
+    const int c = run_cellOf(*b);
+    if (c >= 0) buttons.push_back(c);
+  }
   int t = bestOf(extras, 3);
   if (t < 0) t = bestOf(needed, kCellCount);
+  if (t < 0) t = bestOf(buttons, kCellCount);
   if (t >= 0) return s.firstDir[t];
 
   // No safe way: the way through danger when nobody hunts right beside it, else away from them.
@@ -163,6 +171,7 @@ int CAutoPlayer::Choose(const CLevel& level, const std::set<std::pair<int, int>>
   if (!threatened) {
     search(*grid, start, none, blocked, s);
     t = bestOf(needed, kCellCount);
+    if (t < 0) t = bestOf(buttons, kCellCount);
     if (t >= 0) return s.firstDir[t];
     return -1;
   }
