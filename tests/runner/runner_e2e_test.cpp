@@ -266,6 +266,27 @@ TEST_F(RunnerEndToEnd, ScriptsThatCannotRunSayWhy) {
   }
 }
 
+TEST_F(RunnerEndToEnd, StateFilesAreRewrittenEveryNFramesAndAtTheEnd) {
+  std::vector<std::string> seen;
+  RunOptions o = undrawn();
+  o.frames = 25;
+  o.stateEvery = 10;
+  o.onFrame = [&](const RunView& view) {
+    if (view.frames == 15 || view.frames == 24) seen.push_back(field(test::readFile(path("state.json")), "frames"));
+  };
+  ASSERT_EQ(run("", o), Run_Ok) << m_report.error;
+  EXPECT_EQ(seen, (std::vector<std::string>{"10", "20"}));
+  EXPECT_EQ(field(m_state, "frames"), "25");
+  EXPECT_EQ(field(m_state, "top_window"), "\"ProfileNew\"");
+
+  // A screenshot frame beyond the end is reported, not silently dropped.
+  RunOptions late;
+  late.frames = 5;
+  late.shots = {{50, path("late.png")}};
+  EXPECT_EQ(run("", late), Run_Unreached);
+  EXPECT_NE(m_report.error.find("was never reached"), std::string::npos) << m_report.error;
+}
+
 struct ClearCase {
   int difficulty;
   int level;
