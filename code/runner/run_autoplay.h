@@ -23,7 +23,7 @@ class CAutoPlayer {
   // Lets go of every key it holds.
   void Release();
 
-  // The arrow (Direction value) chosen for the hero from its decision cell, or -1: for tests.
+  // The arrow (Direction value) for the hero from the cell it next decides in, or -1 for none.
   static int Choose(const CLevel& level, const std::set<std::pair<int, int>>& blocked);
 
  private:

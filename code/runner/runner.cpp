@@ -337,7 +337,7 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
           platform.audio.SetNow(gameTime);
           view.ended = driver.Step(options.dt, options.draw);
           ++view.frames;
-          gameTime += options.dt;
+          gameTime += CGame::ClampFrameTime(static_cast<float>(options.dt));  // the time the game saw
           platform.audio.Expire(gameTime);
 
           if (run_topWindowName(*view.game) == "GameOver") view.gameOver = true;
