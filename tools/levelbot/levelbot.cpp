@@ -3,7 +3,7 @@
 // designer, not a test. It plays the levels as the game builds them (CLevel over the built
 // data), with three lives per try, as a game would.
 //
-//   levelbot --data DIR [--seeds N] [--minutes M] [--set easy|medium|hard] [--level K]
+//   levelbot --data DIR [--seeds N] [--minutes M] [--care STEPS] [--lag SECONDS] [--set easy|medium|hard] [--level K]
 #include <unistd.h>
 
 #include <cmath>
@@ -37,6 +37,10 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 const int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // Left, Right, Up, Down as dx, dy
 const int kFlag[4] = {Input_Left, Input_Right, Input_Up, Input_Down};
+// How many steps around a hunting critter the player keeps clear of (--care).
+int g_reach = 1;
+// How late the player sees where the critters are, in frames (--lag seconds).
+int g_lagFrames = 15;
 
 int neighbour(int cell, int dir) {
   const int x = cell % kGridSize + kStep[dir][0], y = cell / kGridSize + kStep[dir][1];
@@ -57,7 +61,7 @@ bool dangerous(const CEnemy* e) {
 
 // One frame's choice: walk towards the nearest thing worth having on a path that keeps clear
 // of hunting critters and of spikes that are out; when cornered, step away from the nearest.
-int choose(CLevel& level, int& last) {
+int choose(CLevel& level, int& last, const std::vector<int>& seen) {
   CHero* hero = level.GetHero();
   const CGrid* grid = level.GetGrid();
   const int from = cellAt(hero->GetX(), hero->GetY());
@@ -69,8 +73,11 @@ int choose(CLevel& level, int& last) {
 
   std::vector<int> danger(kCellCount, 0);
   std::vector<int> enemyCells;
-  for (CEnemy* e : level.GetEnemies()) {
-    const int c = cellAt(e->GetX(), e->GetY());
+  const std::vector<CEnemy*>& enemies = level.GetEnemies();
+  for (std::size_t i = 0; i < enemies.size(); ++i) {
+    CEnemy* e = enemies[i];
+    // Where the player saw the critter a moment ago (the reaction lag).
+    const int c = i < seen.size() ? seen[i] : cellAt(e->GetX(), e->GetY());
     if (c < 0) continue;
     if (!dangerous(e)) continue;
     if (e->GetState() == CEnemy::Waiting) {
@@ -78,10 +85,10 @@ int choose(CLevel& level, int& last) {
       continue;
     }
     enemyCells.push_back(c);
-    // Cells within two steps of a hunter are out of bounds.
+    // Cells within g_reach steps of a hunter are out of bounds.
     std::vector<int> ring{c};
     danger[c] = 1;
-    for (int d = 0; d < 2; ++d) {
+    for (int d = 0; d < g_reach; ++d) {
       std::vector<int> next;
       for (int r : ring)
         for (int k = 0; k < 4; ++k) {
@@ -156,9 +163,14 @@ bool play(int number, int difficulty, int seed, float seconds) {
   if (!level) return false;
   level->Reset(true);
   int lives = 3, last = 0;
+  std::vector<std::vector<int>> history;  // the critters' cells of the recent frames
   for (float t = 0; t < seconds; t += kDt) {
+    std::vector<int> now;
+    for (CEnemy* e : level->GetEnemies()) now.push_back(cellAt(e->GetX(), e->GetY()));
+    history.push_back(now);
+    if (static_cast<int>(history.size()) > g_lagFrames + 1) history.erase(history.begin());
     LevelInput input;
-    input.flags = last = choose(*level, last);
+    input.flags = last = choose(*level, last, history.front());
     const int result = level->Update(kDt, true, input);
     if (std::getenv("LEVELBOT_TRACE") && (static_cast<int>(t / kDt) % 300 == 0 || (t > 148.5f && t < 148.7f)))
       std::fprintf(stderr, "t=%.1f hero=%.0f,%.0f state=%d flags=%d left=%d lives=%d\n", t, level->GetHero()->GetX(),
@@ -186,12 +198,14 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--seeds")) seeds = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--minutes")) minutes = static_cast<float>(std::atof(argv[i + 1]));
     else if (!std::strcmp(argv[i], "--level")) onlyLevel = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--care")) g_reach = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--lag")) g_lagFrames = static_cast<int>(std::atof(argv[i + 1]) * 60.0 + 0.5);
     else if (!std::strcmp(argv[i], "--set"))
       for (int s = 0; s < 3; ++s)
         if (!std::strcmp(argv[i + 1], names[s])) onlySet = s;
   }
   if (data.empty() || seeds < 1) {
-    std::fprintf(stderr, "usage: levelbot --data DIR [--seeds N] [--minutes M] [--set NAME] [--level K]\n");
+    std::fprintf(stderr, "usage: levelbot --data DIR [--seeds N] [--minutes M] [--care STEPS] [--lag SECONDS] [--set NAME] [--level K]\n");
     return 2;
   }
   namespace fs = std::filesystem;
@@ -213,7 +227,7 @@ int main(int argc, char** argv) {
         CConfig::Get()->Load(d);
         int count = 0;
         for (const StoryLocation& loc : CConfig::Get()->GetStoryLocations()) count += loc.levelsNum;
-        std::printf("%s (%d seeds, %g minutes a try, 3 lives)\n", names[d], seeds, minutes);
+        std::printf("%s (%d seeds, %g minutes a try, 3 lives, care %d, lag %.2f s)\n", names[d], seeds, minutes, g_reach, g_lagFrames / 60.0);
         for (int n = 1; n <= count; ++n) {
           if (onlyLevel && n != onlyLevel) continue;
           int cleared = 0;

@@ -163,7 +163,11 @@ TEST_F(GameLevelSetsReview, AWalkThroughTheEasySetShowsEveryPageAndEndsAtTheScor
     if (std::find(starts.begin(), starts.end(), n) != starts.end()) {
       CLevel* level = game().GetLevel();
       for (int i = 0; i < 300; ++i) {
-        if (top() && top() == game().GetHintWindow()) click("Ok");
+        if (top() && top() == game().GetHintWindow()) {
+          frames(20);
+          shot("hint_" + std::to_string(n));
+          click("Ok");
+        }
         if (!top() && level->GetHero()->GetState() == CHero::Walking && i > 90) break;
         frames(1);
       }
