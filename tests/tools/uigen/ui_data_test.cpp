@@ -35,6 +35,7 @@
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 #include "tessel/shell/a_entry.h"
 
 namespace fs = std::filesystem;
@@ -150,7 +151,8 @@ std::vector<std::string> split(const std::string& text) {
 class BuiltData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform_setRenderDevice(nullptr);
+    s_sdl = new aSdlPlatform();
+    s_install = new aPlatformInstall(s_sdl->parts());
     platform_setAudioDevice(&s_audio);
     s_files = new aFileServer();
     s_files->assign("gamedata", kData.c_str());
@@ -191,6 +193,10 @@ class BuiltData : public ::testing::Test {
     delete s_files;
     s_sounds = nullptr;
     platform_setAudioDevice(nullptr);
+    delete s_install;
+    delete s_sdl;
+    s_install = nullptr;
+    s_sdl = nullptr;
   }
 
   static std::unique_ptr<aGUI> window(const std::string& name) {
@@ -208,6 +214,8 @@ class BuiltData : public ::testing::Test {
     return out;
   }
 
+  static inline aSdlPlatform* s_sdl = nullptr;
+  static inline aPlatformInstall* s_install = nullptr;
   static inline aNullAudioDevice s_audio;
   static inline aFileServer* s_files = nullptr;
   static inline aLocaleServer* s_locale = nullptr;
@@ -509,6 +517,15 @@ TEST_F(BuiltData, FramesAreLargerThanTheirCorners) {
         EXPECT_EQ(r.height, 40) << name << " " << what << ": the button pieces are drawn 40 high";
     };
     check(w->panelStyle(), w->rect(), "window");
+    for (std::uint16_t i = 0; i < w->boxStyleCount(); ++i) {
+      const BoxStyle& b = w->boxStyle(i);
+      ASSERT_FALSE(b.picture.isEmpty()) << w->boxStyleName(i);
+      for (const Rect16& r : {b.topLine, b.bottomLine, b.leftLine, b.rightLine, b.fill, b.corners[0], b.corners[1],
+                              b.corners[2], b.corners[3]}) {
+        EXPECT_LE(r.x + r.width, b.picture.width()) << w->boxStyleName(i);
+        EXPECT_LE(r.y + r.height, b.picture.height()) << w->boxStyleName(i);
+      }
+    }
     for (std::size_t i = 0; i < w->elementCount(); ++i) {
       const GuiElement& e = w->element(static_cast<std::uint16_t>(i));
       if (e.kind != aGuiKind_Button && e.kind != aGuiKind_Box) continue;
