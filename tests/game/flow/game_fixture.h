@@ -46,6 +46,10 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     m_driver.reset();
+    // Every screen and level the test went through found all it looked for.
+    for (const std::string& line : m_log.lines())
+      for (const char* missing : {"Cannot find", "= 0", "not found", "Cannot open", "Cannot load"})
+        EXPECT_EQ(line.find(missing), std::string::npos) << "missing resource: " << line;
     m_install.reset();
     m_mixed.reset();
     m_sdl.reset();
@@ -111,6 +115,7 @@ class GameFixture : public ::testing::Test {
   }
   bool topIs(const char* name) { return top() && top() == window(name); }
 
+  LogCapture m_log;
   aNullPlatform m_platform;
   std::unique_ptr<aSdlPlatform> m_sdl;
   std::unique_ptr<aPlatform> m_mixed;
