@@ -132,7 +132,7 @@ void CGame::Begin() {
   m_last = 0;
 }
 
-bool CGame::Frame(const aTimer& timer) {
+bool CGame::Frame(const aTimer& timer, bool draw) {
   aInputServer* input = aInputServer::getSingleton();
   aGraphServer* graphics = aGraphServer::getSingleton();
   if (input) input->update();
@@ -155,7 +155,7 @@ bool CGame::Frame(const aTimer& timer) {
   dt = ClampFrameTime(dt);
 
   const bool quit = Update(dt);
-  if (graphics) {
+  if (graphics && draw) {
     graphics->beginFrame();
     Draw();
     graphics->endFrame();

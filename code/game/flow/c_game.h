@@ -36,8 +36,8 @@ class CGame {
   // Loads profiles and high scores, applies the settings, enters the menus.
   void Begin();
   // One turn of the loop on the loop's timer: input, the global keys, the clamped step, update
-  // and draw. True when the loop must end.
-  bool Frame(const aTimer& timer);
+  // and (unless draw is off, for headless runs) draw. True when the loop must end.
+  bool Frame(const aTimer& timer, bool draw = true);
   // Stores the player's state in the profile and saves profiles and high scores.
   void End();
   // One frame of the screens and rules; true when the program must end.

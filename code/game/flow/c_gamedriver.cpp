@@ -39,10 +39,10 @@ bool CGameDriver::Open() {
   return true;
 }
 
-bool CGameDriver::Step(double dt) {
+bool CGameDriver::Step(double dt, bool draw) {
   if (!m_game || m_ended) return true;
   m_clock.advance(dt);
-  m_ended = m_game->Frame(*m_timer);
+  m_ended = m_game->Frame(*m_timer, draw);
   return m_ended;
 }
 

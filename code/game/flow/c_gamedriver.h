@@ -22,7 +22,7 @@ class CGameDriver {
   // false, with the exception's text in Error(), when the start-up threw.
   bool Open();
   // One turn of the loop after the clock moved on by dt seconds; true once the loop has ended.
-  bool Step(double dt);
+  bool Step(double dt, bool draw = true);
   // Saves as at the end of the loop, destroys the game and tears the servers down.
   void Close();
 
