@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=OFF -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
-cmake --build "$build" -j 8 --target tessel_bench
+cmake --build "$build" -j 6 --target tessel_bench
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # Without arguments: each family in its own process (the sprite frames keep one graphics server
 # for the whole run, the particle cases make and drop devices of their own), five interleaved

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libzzip-dev zlib1g-dev libdevil-dev libpng-dev libjpeg-dev libfreetype-dev
   fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -79,5 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     level->Draw();
     delete level;
   }
+  // The shared background image must not outlive the texture registry at exit.
+  CLevel::ForgetShared();
   return 0;
 }

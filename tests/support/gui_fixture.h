@@ -20,7 +20,12 @@
 namespace guitest {
 
 // Short names of the engine's key states.
-enum : std::uint8_t { Up = aKeyState_Up, Released = aKeyState_Released, Pressed = aKeyState_Pressed, Held = aKeyState_Held };
+enum : std::uint8_t {
+  Up = aKeyState_Up,
+  Released = aKeyState_Released,
+  Pressed = aKeyState_Pressed,
+  Held = aKeyState_Held
+};
 
 // Input for the next update; next() ages pressed to held and released to up.
 class ScriptedInput {

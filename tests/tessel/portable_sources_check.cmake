@@ -1,5 +1,7 @@
 # Fails when a file of the portable engine includes SDL or a platform backend, or a null-platform
-# file includes SDL: only code/tessel/platform/sdl/ and platform/select/ may.
+# file includes SDL: only code/tessel/platform/sdl/ and platform/select/ may. Also keeps the
+# arrows pointing down: base/ and platform/ include nothing of graphics, input, gui, audio or
+# files, and base/ nothing of the platform.
 # Run as: cmake -DROOT=<code/tessel> -P portable_sources_check.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT (the code/tessel folder) is not set")
@@ -9,6 +11,15 @@ set(checked 0)
 set(faults "")
 foreach(file ${files})
   file(RELATIVE_PATH rel ${ROOT} ${file})
+  if(rel MATCHES "^(base|platform)/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line ${includes})
+      if(line MATCHES "tessel/(graphics|input|gui|audio|files)/" OR
+         (rel MATCHES "^base/" AND line MATCHES "tessel/platform/"))
+        list(APPEND faults "${rel} (upward): ${line}")
+      endif()
+    endforeach()
+  endif()
   if(rel MATCHES "^platform/(sdl|select)/")
     continue()
   endif()
@@ -29,6 +40,6 @@ if(checked EQUAL 0)
 endif()
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "portable engine code includes the platform:\n  ${text}")
+  message(FATAL_ERROR "engine includes across the layers:\n  ${text}")
 endif()
-message(STATUS "${checked} portable files include no SDL")
+message(STATUS "${checked} portable files include no SDL; base/ and platform/ include nothing above them")

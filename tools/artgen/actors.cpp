@@ -318,9 +318,8 @@ void shapePath(cairo_t* cr, Shape shape, int w) {
       const double wl = 2 * r / waves, ph = (w % 2) ? 1.0 : -1.0;
       for (int i = 0; i < waves; ++i) {
         const double x0 = cx + r - i * wl, x1 = x0 - wl;
-        cairo_curve_to(cr, x0 - wl * 0.2, cy + r + 1.5 * ph, x1 + wl * 0.2, cy + r + 1.5 * ph, x1,
-                       cy + r * 0.75 + (i % 2 ? 0 : 0.0));
-        if (i < waves - 1) cairo_curve_to(cr, x1, cy + r * 0.75, x1, cy + r * 0.75, x1, cy + r * 0.75);
+        // Scallops of the hem; odd wobble frames swing them the other way.
+        cairo_curve_to(cr, x0 - wl * 0.2, cy + r + 1.5 * ph, x1 + wl * 0.2, cy + r + 1.5 * ph, x1, cy + r * 0.75);
       }
       cairo_close_path(cr);
       break;
@@ -426,7 +425,20 @@ void enemyBody(cairo_t* cr, Shape shape, Rgb colour, double yaw, int w, bool sca
   shapePath(cr, shape, w);
   cairo_clip(cr);
   angryFace(cr, yaw, scared);
+  // From behind: a lighter patch on the back.
+  const Ball b{kECx, kECy, kER, yaw};
+  double x, y, f;
+  if (b.project(kPi, 0.12, x, y, f)) {
+    cairo_new_path(cr);
+    ellipsePath(cr, x, y, kER * 0.4 * (0.4 + 0.6 * f), kER * 0.5);
+    setColour(cr, lighten(colour, 0.3), 0.45 * std::clamp(f * 2, 0.0, 1.0));
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
+  // And a little tail at the bottom of the back.
+  if (b.project(kPi, -0.7, x, y, f))
+    glossy(cr, [&](cairo_t* p) { circlePath(p, x, y + 1, 2.6); },
+           Gloss{darken(colour, 0.1), 1.1, 0.6, 0.6, 0.2, std::clamp(f * 3, 0.0, 1.0)});
   cairo_restore(cr);
 }
 
@@ -463,7 +475,7 @@ void coatHorns(cairo_t* cr, double yaw, int w) {
   const Ball b{kECx, kECy, kER, yaw};
   for (int side = -1; side <= 1; side += 2) {
     double x, y, f;
-    b.project(side * 0.62, 0.0, x, y, f);
+    b.project(side * 0.9, 0.0, x, y, f);
     const double bx = x, by = kECy - kER * 0.72;
     const double dir = (bx >= kECx) ? 1 : -1;
     const Rgb c = f > 0 ? hex(0xF4E6C4) : darken(hex(0xF4E6C4), 0.25);
@@ -534,19 +546,30 @@ void coatBow(cairo_t* cr, double yaw, int w) {
   wobble(cr, w);
   const Ball b{kECx, kECy, kER, yaw};
   double x, y, f;
-  b.project(0.7, 0.78, x, y, f);
-  y -= 1.5;
-  const double k = 1.6 * (0.55 + 0.45 * std::fabs(std::cos(yaw + 0.7)));
+  b.project(0.7, 0.72, x, y, f);
+  y -= 2;
+  // Seen from the side the bow narrows.
+  const double k = 0.45 + 0.55 * std::fabs(std::cos(yaw + 0.7));
   const Rgb pink = f > 0 ? hex(0xFF5FA8) : darken(hex(0xFF5FA8), 0.2);
-  for (int side = -1; side <= 1; side += 2)
+  for (int side = -1; side <= 1; side += 2) {
     glossy(cr,
            [&](cairo_t* p) {
              cairo_move_to(p, x, y);
-             cairo_curve_to(p, x + side * 6 * k, y - 9, x + side * 8 * k, y + 5, x, y);
+             cairo_line_to(p, x + side * 3 * k, y + 6);
+             cairo_line_to(p, x + side * 1.2 * k, y + 6.5);
+             cairo_close_path(p);
+           },
+           Gloss{darken(pink, 0.1), 1.0, 0.6, 0.4, 0});
+    glossy(cr,
+           [&](cairo_t* p) {
+             cairo_move_to(p, x, y);
+             cairo_curve_to(p, x + side * 2.5 * k, y - 6.5, x + side * 8.5 * k, y - 6, x + side * 8 * k, y - 0.5);
+             cairo_curve_to(p, x + side * 8 * k, y + 4.5, x + side * 3 * k, y + 4, x, y);
              cairo_close_path(p);
            },
            Gloss{pink, 1.2, 0.6, 0.7, 0.2});
-  glossy(cr, [&](cairo_t* p) { circlePath(p, x, y, 2.6); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
+  }
+  glossy(cr, [&](cairo_t* p) { ellipsePath(p, x, y, 2.4 * (0.5 + 0.5 * k), 2.6); }, Gloss{pink, 1.1, 0.6, 0.7, 0});
   cairo_restore(cr);
 }
 
@@ -727,7 +750,8 @@ void eyesSheets(Output& out) {
         for (int p = 0; p < 8; ++p) {
           const double ang = p * kPi / 4 + t, rad = 4 + 13 * t;
           glossy(cr, [&](cairo_t* q) { circlePath(q, c + std::cos(ang) * rad, c + 2 + std::sin(ang) * rad * 0.85, 6.5 - 4 * t); },
-                 Gloss{hex(0xDCD2FF), 1.0, 0.45, 0.6, 0.3, a});
+                 Gloss{hex(0xF2EEFF), 1.0, 0.35, 0.6, 0.3, a});
+          glow(cr, c + std::cos(ang) * rad, c + 2 + std::sin(ang) * rad * 0.85, 7, hex(0xC8B0FF), 0.35 * a);
         }
         for (int st = 0; st < 4; ++st) {
           const double ang = st * kPi / 2 + 0.8 + t * 1.5, rad = 6 + 12 * t;

@@ -256,24 +256,27 @@ void brokenEdge(cairo_t* cr, const Theme& th, bool swapXY, bool mirror) {
     cairo_translate(cr, 30, 0);
     cairo_scale(cr, -1, 1);
   }
-  const double m = kMargin;
-  const double face[][2] = {{30, m + 1}, {26.5, m + 1.5}, {27.5, 9}, {25, 13}, {27, 17}, {25.5, 22}, {27, 30 - m - 1.5}, {30, 30 - m - 1}};
+  // Cracks running into the neighbour from the edge it shared with the broken cell.
   cairo_new_path(cr);
-  jagged(cr, face, 8);
-  setColour(cr, darken(th.body, 0.45), 0.95);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1.0);
+  cairo_move_to(cr, 30, 9);
+  cairo_line_to(cr, 26, 11);
+  cairo_line_to(cr, 23, 10);
+  cairo_line_to(cr, 19, 13);
+  cairo_move_to(cr, 26, 11);
+  cairo_line_to(cr, 24, 14.5);
+  cairo_move_to(cr, 30, 19);
+  cairo_line_to(cr, 27, 21);
+  cairo_line_to(cr, 22.5, 20);
+  cairo_set_line_width(cr, 1.1);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  setColour(cr, th.edge);
+  setColour(cr, th.edge, 0.85);
   cairo_stroke(cr);
   cairo_new_path(cr);
-  cairo_move_to(cr, 25, 13);
-  cairo_line_to(cr, 20, 11);
-  cairo_line_to(cr, 16, 14);
-  cairo_move_to(cr, 25.5, 22);
-  cairo_line_to(cr, 21, 24);
-  cairo_set_line_width(cr, 0.9);
-  setColour(cr, darken(th.body, 0.55), 0.8);
+  cairo_move_to(cr, 29.5, 10);
+  cairo_line_to(cr, 26, 12);
+  cairo_line_to(cr, 23, 11);
+  cairo_set_line_width(cr, 0.6);
+  setColour(cr, th.rim, 0.5);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
@@ -292,7 +295,31 @@ void brokenStubs(cairo_t* cr, const Theme& th, bool swapXY) {
       cairo_scale(cr, -1, 1);
     }
     const double stub[][2] = {{0, m}, {5, m + 1}, {7.5, 8}, {4.5, 12}, {8, 17}, {5, 22}, {6.5, 30 - m - 1}, {0, 30 - m}};
-    glossy(cr, [&](cairo_t* p) { jagged(p, stub, 8); }, Gloss{th.body, 1.2, 0.6, 0.3, 0.2});
+    glossy(cr, [&](cairo_t* p) { jagged(p, stub, 8); }, Gloss{th.body, 0, 0.6, 0.3, 0.2});
+    // Outline along the top and bottom only (the stub goes on into the neighbour), and a dark
+    // fracture face along the broken end.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, m + 0.5);
+    cairo_line_to(cr, 5, m + 1.5);
+    cairo_move_to(cr, 0, 30 - m - 0.5);
+    cairo_line_to(cr, 6.5, 30 - m - 1.5);
+    cairo_set_line_width(cr, 1.2);
+    setColour(cr, th.edge);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    for (int k = 1; k < 7; ++k) {
+      if (k == 1)
+        cairo_move_to(cr, stub[k][0], stub[k][1]);
+      else
+        cairo_line_to(cr, stub[k][0], stub[k][1]);
+    }
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, darken(th.body, 0.45));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 0.9);
+    setColour(cr, th.edge);
+    cairo_stroke(cr);
     cairo_restore(cr);
   }
   cairo_restore(cr);
@@ -618,20 +645,25 @@ void portalGate(cairo_t* cr, Rgb c, double phase) {
 
 void portalExit(cairo_t* cr, Rgb c, int i) {
   if (i == 0 || i == 9) return;
-  const double cx = 24, cy = 24, t = (i - 1) / 7.0, a = 1.0 - t;
-  glow(cr, cx, cy, 8 + 16 * t, lighten(c, 0.5), 0.7 * a);
+  const double cx = 24, cy = 24, t = (i - 1) / 7.0, a = std::clamp(1.15 - t, 0.0, 1.0);
+  // A flash that opens into two rings and a burst of sparks.
+  glow(cr, cx, cy, 10 + 14 * t, lighten(c, 0.6), 0.95 * a);
+  if (i <= 2) sparkle(cr, cx, cy, 12 + 4 * i, 1.0);
   for (int ring = 0; ring < 2; ++ring) {
-    const double r = 5 + 18 * t - ring * 5;
-    if (r <= 1) continue;
+    const double r = 4 + 18 * t - ring * 6;
+    if (r <= 1.5) continue;
     cairo_new_path(cr);
     ellipsePath(cr, cx, cy, r, r * 0.85);
-    cairo_set_line_width(cr, 2.4 - ring);
-    setColour(cr, lighten(c, 0.3 + ring * 0.3), a);
+    cairo_set_line_width(cr, 3.2 - ring * 1.2);
+    setColour(cr, lighten(c, 0.25 + ring * 0.45), a);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8 * a);
     cairo_stroke(cr);
   }
-  for (int k = 0; k < 6; ++k) {
-    const double ang = k * kPi / 3 + t, r = 4 + 17 * t;
-    sparkle(cr, cx + std::cos(ang) * r, cy + std::sin(ang) * r * 0.85, 3 * (1.2 - t), a);
+  for (int k = 0; k < 8; ++k) {
+    const double ang = k * kPi / 4 + 0.3 + t * 0.8, r = 5 + 16 * t;
+    sparkle(cr, cx + std::cos(ang) * r, cy + std::sin(ang) * r * 0.85, 4.5 * (1.15 - t), a);
   }
 }
 

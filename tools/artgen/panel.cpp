@@ -36,6 +36,13 @@ void well(cairo_t* cr, double x, double y, double w, double h, const char* label
   cairo_set_line_width(cr, 1.5);
   setColour(cr, hex(0x5A7CF0), 0.8);
   cairo_stroke(cr);
+  // Light catching the lower lip of the well.
+  cairo_new_path(cr);
+  cairo_move_to(cr, x + 9, y + h + 0.8);
+  cairo_line_to(cr, x + w - 9, y + h + 0.8);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 0.75, 0.85, 1, 0.45);
+  cairo_stroke(cr);
   // Inner shadow along the top.
   cairo_new_path(cr);
   roundRectPath(cr, x + 1.5, y + 1.5, w - 3, 6, 5);
@@ -77,14 +84,29 @@ void statusPanel(Output& out) {
       glow(cr, x, y, 1.5 + (i % 3), hex(0x9CB0FF), 0.25);
     }
     // The glossy frame with the edge towards the playfield.
+    // A glossy tube like the night walls: dark body, blue tube, a light line along it.
     cairo_new_path(cr);
-    roundRectPath(cr, 4, 4, 192, 592, 14);
-    cairo_set_line_width(cr, 4);
+    roundRectPath(cr, 5, 5, 190, 590, 14);
+    cairo_set_line_width(cr, 7);
     setColour(cr, kNightDeep);
     cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 4.5);
     setColour(cr, kFrame);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.2);
+    setColour(cr, hex(0xA8C4FF), 0.8);
     cairo_stroke(cr);
+    // Sheen over the top of the panel.
+    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 8, 0, 70);
+    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.10);
+    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
+    cairo_new_path(cr);
+    roundRectPath(cr, 9, 9, 182, 62, 10);
+    cairo_set_source(cr, sheen);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sheen);
+    // A row of pellets under the name.
+    for (int i = 0; i < 7; ++i) drawItem(cr, Item::Pellet, 46 + i * 18, 62, 0.6);
     cairo_new_path(cr);
     cairo_rectangle(cr, 197, 0, 3, 600);
     setColour(cr, kNightDeep);
@@ -386,8 +408,8 @@ void icons(Output& out) {
       cairo_set_line_width(cr, 2);
       setColour(cr, hex(0x6A8CFF));
       cairo_stroke(cr);
-      for (int i = 0; i < 4; ++i) glow(cr, 12 + i * 13, 52, 3.5, hex(0xFFD040), 0.8);
-      drawHeroHead(cr, 32, 32, 17);
+      drawHeroHead(cr, 30, 29, 16);
+      for (int i = 0; i < 2; ++i) drawItem(cr, Item::Pellet, 51 + i * 0, 26 + i * 14, 0.9);
     });
     out.plain(s, "icons/korvane-" + std::to_string(size) + ".png");
   }

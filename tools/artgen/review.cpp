@@ -12,14 +12,15 @@ namespace art {
 namespace {
 
 // # wall, . pellet, B breakable wall, o fruit, e effect bonus, L letter, S story bonus,
-// H hero, 1-4 enemies, P birth point, D door, b button, ^ spikes, > portal entrance, < exit.
+// X a breakable wall already broken (its overlays shown), H hero, 1-4 enemies, P birth point,
+// D door, b button, ^ spikes, > portal entrance, < exit.
 const char* kLayout[20] = {
     "####################",
     "#........#.........#",
     "#.##.###.#.###.##.o#",
     "#.##.###.#.###.##.##",
     "#....e.....L.......#",
-    "#.##.#.#####.#.##..#",
+    "#.##.#.##X##.#.##..#",
     "#....#...#...#.....#",
     "####.###.#.###.#####",
     "#>...#...1...#....b#",
@@ -38,8 +39,10 @@ const char* kLayout[20] = {
 
 bool solidAt(int r, int c) {
   if (r < 0 || r >= 20 || c < 0 || c >= 20) return true;
-  return kLayout[r][c] == '#' || kLayout[r][c] == 'B';
+  return kLayout[r][c] == '#' || kLayout[r][c] == 'B' || kLayout[r][c] == 'X';
 }
+
+bool wallAt(int r, int c) { return solidAt(r, c) && !(r >= 0 && r < 20 && c >= 0 && c < 20 && kLayout[r][c] == 'X'); }
 
 int tileFor(int r, int c, const std::vector<int>& masks) {
   int m = 0;
@@ -92,6 +95,16 @@ struct Painter {
   }
 };
 
+// Part (px, py, w, h) of tile t drawn at the same place within cell (r, c).
+void tile(cairo_t* cr, cairo_surface_t* ts, int t, int r, int c, int px, int py, int w, int h) {
+  cairo_save(cr);
+  cairo_rectangle(cr, 200 + c * 30 + px, r * 30 + py, w, h);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, ts, 200 + c * 30 - (t % 10) * 30, r * 30 - (t / 10) * 30);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 void preview(Output& out, int loc, const char* theme) {
   cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600);
   cairo_t* cr = cairo_create(page);
@@ -110,12 +123,30 @@ void preview(Output& out, int loc, const char* theme) {
       const char k = kLayout[r][c];
       if (!ts || (k != '#' && k != 'B')) continue;
       const int t = (k == 'B') ? 50 : tileFor(r, c, masks);
-      cairo_save(cr);
-      cairo_rectangle(cr, 200 + c * 30, r * 30, 30, 30);
-      cairo_clip(cr);
-      cairo_set_source_surface(cr, ts, 200 + c * 30 - (t % 10) * 30, r * 30 - (t / 10) * 30);
-      cairo_paint(cr);
-      cairo_restore(cr);
+      tile(cr, ts, t, r, c, 0, 0, 30, 30);
+    }
+  // Broken walls as the grid draws them: rubble in the cell, half pieces against solid
+  // neighbours, edge pieces on those neighbours (HorOverlay 52,53,54, VerOverlay 55,56,57).
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < 20; ++c) {
+      if (!ts || kLayout[r][c] != 'X') continue;
+      tile(cr, ts, 51, r, c, 0, 0, 30, 30);
+      if (wallAt(r, c - 1)) {
+        tile(cr, ts, 53, r, c, 0, 0, 15, 30);
+        tile(cr, ts, 52, r, c - 1, 0, 0, 30, 30);
+      }
+      if (wallAt(r, c + 1)) {
+        tile(cr, ts, 53, r, c, 15, 0, 15, 30);
+        tile(cr, ts, 54, r, c + 1, 0, 0, 30, 30);
+      }
+      if (wallAt(r - 1, c)) {
+        tile(cr, ts, 56, r, c, 0, 0, 30, 15);
+        tile(cr, ts, 55, r - 1, c, 0, 0, 30, 30);
+      }
+      if (wallAt(r + 1, c)) {
+        tile(cr, ts, 56, r, c, 0, 15, 30, 15);
+        tile(cr, ts, 57, r + 1, c, 0, 0, 30, 30);
+      }
     }
   const char* fruit[4] = {"FruitCherry", "FruitPear", "FruitGrapes", "FruitApple"};
   const char* story[4] = {"StoryAcorn", "StoryGem", "StoryBell", "StoryStar"};
@@ -200,6 +231,18 @@ void preview(Output& out, int loc, const char* theme) {
   cairo_destroy(cr);
   cairo_surface_flush(page);
   out.note(writeReviewPng(page, out.reviewDir() + "/preview-" + theme + ".png"));
+  // The broken wall and its neighbours, enlarged.
+  {
+    cairo_surface_t* z = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 480);
+    cairo_t* zc = cairo_create(z);
+    cairo_scale(zc, 4, 4);
+    cairo_set_source_surface(zc, page, -(200 + 7 * 30 - 0), -(3 * 30));
+    cairo_pattern_set_filter(cairo_get_source(zc), CAIRO_FILTER_NEAREST);
+    cairo_paint(zc);
+    cairo_destroy(zc);
+    out.note(writeReviewPng(z, out.reviewDir() + "/zoom-broken-" + theme + ".png"));
+    cairo_surface_destroy(z);
+  }
   cairo_surface_destroy(page);
 }
 

@@ -190,6 +190,9 @@ bool Output::cached(Sheet& sheet, const std::string& output, bool registered) {
   if (registered) m_registered.push_back({output, "0565", "8888", sheet.name});
   keepForReview(sheet, sheet.name + " (cached)");
   makeDirs(dirOf(m_data + "/images/" + output));
+  // A merge made from the previous sources would be kept by the cache server: drop it, so the
+  // next start merges the new ones.
+  std::remove((m_data + "/images/" + output).c_str());
   const bool ok = writeJpeg(sheet.surface, m_data + "/images/" + colour, 92) &&
                   writeMask(sheet.surface, m_data + "/images/" + mask);
   m_ok = m_ok && ok;

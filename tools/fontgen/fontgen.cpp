@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     Glyph g;
     g.code = code;
     g.width = inkRight - inkLeft + extraX;
+    if (g.width <= 0) continue;  // nothing to draw and no advance (a soft hyphen): no glyph
     const int w = g.width, h = cellH;
 
     Coverage ink(std::size_t(w) * h, 0);

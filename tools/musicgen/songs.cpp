@@ -76,20 +76,41 @@ std::vector<Song> makeSongs() {
                         {.chords = {"i", "bVI", "bIII", "bVII", "i", "iv", "V", "i"}, .theme = 21},
                         {.chords = {"bVI", "bVII", "i", "i", "bVI", "bVII", "V", "V"}, .theme = 23, .density = 0},
                         {.chords = {"i", "bVI", "iv", "V"}, .parts = kPad | kArp | kBass | kDrums}}});
-  // Location 3: a foundry, driving dorian riffs over four-on-the-floor drums.
-  s.push_back({.name = "foundry",
+  // Location 3: frost, a glassy lydian tune of bells and bowed pads that turns tense before the end.
+  s.push_back({.name = "frost",
+               .tempo = 120,
+               .key = 62,  // D lydian
+               .scale = kLydian,
+               .lead = {.program = 11, .volume = 108, .pan = 64, .reverb = 75, .chorus = 20},
+               .pad = {.program = 92, .volume = 70, .pan = 64, .reverb = 90, .chorus = 40},
+               .bass = {.program = 39, .volume = 100, .pan = 64, .reverb = 30},
+               .arp = {.program = 8, .volume = 75, .pan = 90, .reverb = 80},
+               .bassStyle = BassStyle::Held,
+               .drumStyle = DrumStyle::HalfTime,
+               .arpStyle = ArpStyle::UpDown16,
+               .drumVolume = 90,
+               .drumKit = 0,
+               .form = {{.chords = {"Imaj7", "II", "Imaj7", "II"}, .parts = kPad | kArp | kBass},
+                        {.chords = {"Imaj7", "II", "vi7", "V", "Imaj7", "II", "IVmaj7", "I"}, .theme = 41},
+                        {.chords = {"vi", "iii", "IV", "I", "bVI", "bVII", "I", "I"}, .theme = 42},
+                        {.chords = {"Imaj7", "II", "vi7", "V", "Imaj7", "II", "IVmaj7", "I"}, .theme = 41, .density = 2},
+                        {.chords = {"IVmaj7", "II", "vi", "V", "IV", "iv", "Isus4", "V7"}, .theme = 43},
+                        {.chords = {"Imaj7", "II", "vi7", "V", "Imaj7", "II", "IVmaj7", "I"}, .theme = 41},
+                        {.chords = {"bVI", "bVII", "Imaj7", "II"}, .parts = kPad | kArp | kBass | kDrums}}});
+  // Location 4: neon streets, driving dorian riffs on synthesizers over electronic drums.
+  s.push_back({.name = "neon",
                .tempo = 150,
                .key = 64,  // E dorian
                .scale = kDorian,
-               .lead = {.program = 80, .volume = 88, .pan = 64, .reverb = 30},
+               .lead = {.program = 81, .volume = 84, .pan = 64, .reverb = 35, .chorus = 20},
                .pad = {.program = 50, .volume = 64, .pan = 64, .reverb = 45},
                .bass = {.program = 38, .volume = 100, .pan = 64, .reverb = 10},
-               .arp = {.program = 7, .volume = 72, .pan = 40, .reverb = 25},
+               .arp = {.program = 62, .volume = 70, .pan = 40, .reverb = 30},
                .bassStyle = BassStyle::Drive,
                .drumStyle = DrumStyle::Drive,
                .arpStyle = ArpStyle::Pulse16,
                .drumVolume = 100,
-               .drumKit = 16,
+               .drumKit = 25,
                .form = {{.chords = {"i7", "IV", "i7", "IV"}, .parts = kBass | kDrums | kArp},
                         {.chords = {"i7", "IV", "i7", "IV", "bVI", "bVII", "i", "i"}, .theme = 31},
                         {.chords = {"i7", "IV", "i7", "IV", "bVI", "bVII", "i", "i"}, .theme = 31, .density = 2},
@@ -99,27 +120,6 @@ std::vector<Song> makeSongs() {
                          .theme = 33},
                         {.chords = {"bIII", "IV", "v", "i", "bIII", "IV", "bVII", "bVII"}, .theme = 32, .density = 2},
                         {.chords = {"i7", "IV", "i7", "IV", "bVI", "bVII", "i", "bVII"}, .theme = 31}}});
-  // Location 4: starlight, a dreamy lydian tune that turns tense before the end.
-  s.push_back({.name = "starlight",
-               .tempo = 120,
-               .key = 62,  // D lydian
-               .scale = kLydian,
-               .lead = {.program = 11, .volume = 108, .pan = 64, .reverb = 75, .chorus = 20},
-               .pad = {.program = 90, .volume = 68, .pan = 64, .reverb = 85, .chorus = 40},
-               .bass = {.program = 39, .volume = 100, .pan = 64, .reverb = 30},
-               .arp = {.program = 8, .volume = 75, .pan = 90, .reverb = 80},
-               .bassStyle = BassStyle::Held,
-               .drumStyle = DrumStyle::HalfTime,
-               .arpStyle = ArpStyle::UpDown16,
-               .drumVolume = 90,
-               .drumKit = 24,
-               .form = {{.chords = {"Imaj7", "II", "Imaj7", "II"}, .parts = kPad | kArp | kBass},
-                        {.chords = {"Imaj7", "II", "vi7", "V", "Imaj7", "II", "IVmaj7", "I"}, .theme = 41},
-                        {.chords = {"vi", "iii", "IV", "I", "bVI", "bVII", "I", "I"}, .theme = 42},
-                        {.chords = {"Imaj7", "II", "vi7", "V", "Imaj7", "II", "IVmaj7", "I"}, .theme = 41, .density = 2},
-                        {.chords = {"IVmaj7", "II", "vi", "V", "IV", "iv", "Isus4", "V7"}, .theme = 43},
-                        {.chords = {"Imaj7", "II", "vi7", "V", "Imaj7", "II", "IVmaj7", "I"}, .theme = 41},
-                        {.chords = {"bVI", "bVII", "Imaj7", "II"}, .parts = kPad | kArp | kBass | kDrums}}});
   return s;
 }
 

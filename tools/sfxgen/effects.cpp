@@ -36,14 +36,14 @@ Effect pellet(int index, float midi) {
 
 // An enemy swallowed: a falling resonant gulp and a pop; higher with every kill in a row.
 Effect eat(int index, float rise) {
-  const float f = hz(45 + rise);
+  const float f = hz(52 + rise);
   return Effect{.name = "EnemyDeathEat" + std::to_string(index),
                 .layers = {L{.wave = W::Square, .sustain = 0.08f, .decay = 0.08f, .freq = f * 2, .freqEnd = f, .duty = 0.5f,
                              .lowpass = 3000.0f, .lowpassEnd = 700.0f, .resonance = 0.6f},
                            L{.wave = W::Sine, .start = 0.13f, .sustain = 0.04f, .decay = 0.12f, .freq = f * 3,
-                             .freqEnd = f * 6, .gain = 0.7f},
+                             .freqEnd = f * 6, .gain = 1.0f},
                            L{.wave = W::Triangle, .start = 0.13f, .sustain = 0.04f, .decay = 0.1f, .freq = f * 1.5f,
-                             .arp = {0, 7, 12}, .arpStep = 0.04f, .gain = 0.4f}},
+                             .arp = {0, 7, 12}, .arpStep = 0.04f, .gain = 0.7f}},
                 .echoDelay = 0.07f,
                 .echoFeedback = 0.25f,
                 .volume = 0.9f};

@@ -19,18 +19,25 @@ constexpr float kQuality = 0.4f;
 
 float toDb(float x) { return x > 0 ? 20.0f * std::log10(x) : -200.0f; }
 
-// Vorbis moves peaks a little; re-encode with a corrected gain until the decoded peak is on target.
+// Vorbis moves peaks a little, and for noisy sounds not in step with the gain: re-encode with a
+// corrected gain a few times and keep the encoding whose decoded peak came closest to the target.
 std::string encodeAtPeak(std::vector<float> samples, float& decodedPeakDb) {
-  std::string bytes;
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    bytes = sfx::encodeOgg(samples, sfx::kRate, kQuality);
-    decodedPeakDb = toDb(sfx::peakOf(sfx::decodeOgg(bytes)));
-    const float error = decodedPeakDb - kPeakDb;
-    if (std::fabs(error) < 0.2f) break;
+  std::string best;
+  float bestError = 1e9f;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string bytes = sfx::encodeOgg(samples, sfx::kRate, kQuality);
+    const float peakDb = toDb(sfx::peakOf(sfx::decodeOgg(bytes)));
+    const float error = peakDb - kPeakDb;
+    if (std::fabs(error) < bestError) {
+      bestError = std::fabs(error);
+      best = std::move(bytes);
+      decodedPeakDb = peakDb;
+    }
+    if (bestError < 0.1f) break;
     const float gain = std::pow(10.0f, -error / 20.0f);
     for (float& s : samples) s *= gain;
   }
-  return bytes;
+  return best;
 }
 
 }  // namespace

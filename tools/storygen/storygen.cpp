@@ -30,60 +30,84 @@ void circle(cairo_t* cr, double x, double y, double r, Rgb c, double a = 1.0) {
   cairo_fill(cr);
 }
 
-// The hero: a round yellow forager with an open mouth facing right.
-void hero(cairo_t* cr, double x, double y, double r, double mouth = 0.5) {
-  cairo_new_path(cr);
-  cairo_move_to(cr, x, y);
-  cairo_arc(cr, x, y, r, mouth, 2 * kPi - mouth);
-  cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.4, r * 0.1, x, y, r);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.97, 0.6);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.98, 0.72, 0.1);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_source_rgb(cr, 0.35, 0.2, 0.02);
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
-  circle(cr, x + r * 0.15, y - r * 0.5, r * 0.13, {0.1, 0.05, 0.0});
-  circle(cr, x + r * 0.19, y - r * 0.55, r * 0.05, {1, 1, 1});
-}
-
-// A critter: a plump round body on two small feet, with little ears and big eyes.
-void critter(cairo_t* cr, double x, double y, double r, Rgb body, double look = 1.0, bool sleepy = false) {
+// The hero as the game draws it: a round green forager with an antenna, orange feet and big eyes.
+void hero(cairo_t* cr, double x, double y, double r, double look = 1.0) {
   for (int s : {-1, 1}) {
     cairo_new_path(cr);
     cairo_save(cr);
-    cairo_translate(cr, x + s * r * 0.45, y + r * 0.85);
-    cairo_scale(cr, 1.0, 0.55);
-    cairo_arc(cr, 0, 0, r * 0.32, 0, 2 * kPi);
+    cairo_translate(cr, x + s * r * 0.45, y + r * 0.92);
+    cairo_scale(cr, 1.0, 0.5);
+    cairo_arc(cr, 0, 0, r * 0.38, 0, 2 * kPi);
     cairo_restore(cr);
-    fill(cr, {body.r * 0.7, body.g * 0.7, body.b * 0.7});
+    fill(cr, {0.95, 0.6, 0.15});
     cairo_fill(cr);
-    circle(cr, x + s * r * 0.6, y - r * 0.75, r * 0.22, body);
   }
   cairo_new_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, 1.0, 0.9);
-  cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
-  cairo_restore(cr);
-  fill(cr, body);
+  cairo_move_to(cr, x + r * 0.1, y - r * 0.9);
+  cairo_curve_to(cr, x + r * 0.15, y - r * 1.2, x + r * 0.3, y - r * 1.3, x + r * 0.42, y - r * 1.38);
+  cairo_set_source_rgb(cr, 0.1, 0.4, 0.1);
+  cairo_set_line_width(cr, r * 0.08);
+  cairo_stroke(cr);
+  circle(cr, x + r * 0.45, y - r * 1.4, r * 0.14, {0.92, 0.3, 0.5});
+  cairo_new_path(cr);
+  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+  cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, r * 0.1, x, y, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.65, 1.0, 0.6);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.62, 0.15);
+  cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+  cairo_pattern_destroy(p);
+  cairo_set_source_rgb(cr, 0.05, 0.25, 0.05);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  for (int s : {-1, 1}) {
+    const double ex = x + s * r * 0.3 + look * r * 0.12, ey = y - r * 0.2;
+    circle(cr, ex, ey, r * 0.24, {1, 1, 1});
+    circle(cr, ex + look * r * 0.07, ey, r * 0.12, {0.15, 0.15, 0.3});
+  }
+  cairo_new_path(cr);
+  cairo_arc(cr, x + look * r * 0.12, y + r * 0.2, r * 0.35, 0.3, kPi - 0.3);
+  cairo_set_source_rgb(cr, 0.05, 0.25, 0.05);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+}
+
+// A critter as the game draws them: a spiky ball with frowning brows (or closed eyes, asleep).
+void critter(cairo_t* cr, double x, double y, double r, Rgb body, double look = 1.0, bool sleepy = false) {
+  cairo_new_path(cr);
+  const int spikes = 14;
+  for (int i = 0; i < 2 * spikes; ++i) {
+    const double rr = i % 2 ? r * 0.85 : r * 1.05;
+    const double t = i * kPi / spikes;
+    cairo_line_to(cr, x + rr * std::cos(t), y + rr * std::sin(t));
+  }
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.35, r * 0.1, x, y, r);
+  cairo_pattern_add_color_stop_rgb(p, 0, std::fmin(1, body.r + 0.3), std::fmin(1, body.g + 0.3), std::fmin(1, body.b + 0.3));
+  cairo_pattern_add_color_stop_rgb(p, 1, body.r * 0.8, body.g * 0.8, body.b * 0.8);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   for (int s : {-1, 1}) {
-    const double ex = x + s * r * 0.38, ey = y - r * 0.15;
+    const double ex = x + s * r * 0.32, ey = y - r * 0.1;
     if (sleepy) {
       cairo_new_path(cr);
-      cairo_arc(cr, ex, ey, r * 0.2, 0.2, kPi - 0.2);
+      cairo_arc(cr, ex, ey, r * 0.18, 0.2, kPi - 0.2);
       cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
       cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
     } else {
-      circle(cr, ex, ey, r * 0.24, {1, 1, 1});
-      circle(cr, ex + look * r * 0.1, ey, r * 0.12, {0.1, 0.1, 0.25});
+      circle(cr, ex, ey, r * 0.22, {1, 1, 1});
+      circle(cr, ex + look * r * 0.08, ey + r * 0.03, r * 0.11, {0.1, 0.1, 0.25});
+      cairo_new_path(cr);
+      cairo_move_to(cr, ex - s * r * 0.28, ey - r * 0.38);
+      cairo_line_to(cr, ex + s * r * 0.2, ey - r * 0.22);
+      cairo_set_source_rgb(cr, 0.1, 0.05, 0.05);
+      cairo_set_line_width(cr, r * 0.1);
+      cairo_stroke(cr);
     }
   }
 }
@@ -203,7 +227,7 @@ void pageGardenHome(cairo_t* cr) {
   circle(cr, 430, 70, 38, {0.98, 0.96, 0.82});
   ground(cr, 300, {0.1, 0.3, 0.2});
   moonTree(cr, 200, 305, true);
-  hero(cr, 360, 290, 30);
+  hero(cr, 360, 280, 30, -1);
 }
 
 void pageGardenTheft(cairo_t* cr) {
@@ -216,7 +240,7 @@ void pageGardenTheft(cairo_t* cr) {
   critter(cr, 360, 270, 24, kPink, 1);
   critter(cr, 440, 285, 26, kPurple, 1);
   for (int i = 0; i < 5; ++i) acorn(cr, 300 + i * 40, 240 - (i % 2) * 18, 14);
-  hero(cr, 200, 300, 24, 0.15);
+  hero(cr, 200, 296, 24, 1.0);
 }
 
 void pageCaves(cairo_t* cr) {
@@ -259,7 +283,7 @@ void pageFrost(cairo_t* cr) {
   fill(cr, {0.7, 0.82, 0.95});
   cairo_fill(cr);
   for (int i = 0; i < 4; ++i) bell(cr, 90 + i * 110, 130, 34);
-  for (int i = 0; i < 30; ++i) circle(cr, (i * 71) % kWidth, (i * 41) % 300, 2, {1, 1, 1}, 0.9);
+  for (int i = 0; i < 40; ++i) circle(cr, (i * 137 + 11) % kWidth, (i * 89 + 7) % 300, 1.5 + i % 3, {1, 1, 1}, 0.9);
   ground(cr, 310, {0.85, 0.92, 1.0});
   hero(cr, 120, 290, 28);
   critter(cr, 330, 290, 22, kOrange, -1);
@@ -299,7 +323,7 @@ void pageEndStars(cairo_t* cr) {
   critter(cr, 230, 286, 20, kTeal, 0, true);
   critter(cr, 290, 290, 18, kOrange, 0, true);
   critter(cr, 345, 285, 22, kPurple, 0, true);
-  hero(cr, 430, 280, 30);
+  hero(cr, 430, 275, 30, -1);
 }
 
 void pageEndGarden(cairo_t* cr) {
@@ -311,7 +335,7 @@ void pageEndGarden(cairo_t* cr) {
   gem(cr, 130, 250, 16, {1, 0.7, 0.2});
   gem(cr, 270, 250, 16, {1, 0.7, 0.2});
   star(cr, 200, 70, 16, {1, 0.95, 0.5});
-  hero(cr, 360, 285, 28);
+  hero(cr, 360, 278, 28, -1);
 }
 
 bool writeStory(const std::string& dir) {

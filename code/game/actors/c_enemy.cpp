@@ -250,8 +250,9 @@ void CEnemy::UpdateMoving(float dt) {
       m_gray = false;
       m_state = Hunting;
     } else if (e.avoidBlinkTime > 0) {
-      const int n = static_cast<int>(flee / e.avoidBlinkTime);
-      m_gray = n >= 2 * e.avoidBlinkCount || n % 2 == 0;
+      // Counted in double: a long flee over a short blink time stays in range.
+      const double n = std::floor(double(flee) / e.avoidBlinkTime);
+      m_gray = n >= 2.0 * e.avoidBlinkCount || std::fmod(n, 2.0) == 0;
     } else {
       m_gray = true;
     }

@@ -130,15 +130,17 @@ void CHero::UpdateAppearing(float dt) {
   const float t = m_clock - life;
   const float T = h.appearTime;
   if (nA + nB > 0 && T > 0) {
-    const float G = static_cast<float>((nA + nB) * h.appearTurnNum);
-    long f = static_cast<long>(std::trunc(t * (t * (-2.0f * G / (T * T)) * 0.5f + 2.0f * G / T)));
-    f %= (nA + nB);
-    if (f < 0) f += nA + nB;
-    if (f < nA) {
-      a->setFrame(static_cast<std::uint16_t>(f));
+    // In double and folded with fmod: a large turn count from the data cannot overflow.
+    const double n = nA + nB;
+    const double G = n * h.appearTurnNum;
+    double f = std::fmod(std::trunc(t * (t * (-2.0 * G / (double(T) * T)) * 0.5 + 2.0 * G / T)), n);
+    if (!(f >= 0)) f = f < 0 ? f + n : 0;  // negative, or not a number
+    const int frame = static_cast<int>(f) % (nA + nB);
+    if (frame < nA) {
+      a->setFrame(static_cast<std::uint16_t>(frame));
       SetCurrent(a);
     } else {
-      b->setFrame(static_cast<std::uint16_t>(f - nA));
+      b->setFrame(static_cast<std::uint16_t>(frame - nA));
       SetCurrent(b);
     }
   }

@@ -1,9 +1,11 @@
 // The level status: counting, effects, score and the events of enemies and bonuses.
 #include "game/actors/c_levelstatus.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "game/actors/actor_util.h"
 #include "tessel/audio/a_sound.h"
@@ -254,8 +256,12 @@ void CLevelStatus::Collect(const CBonus* bonus) {
 }
 
 void CLevelStatus::AddScore(int points, const aVec2* pos, std::uint32_t colour) {
-  const int gained = points * m_scoreMul;
-  score += gained;
+  // Held to the int range: scores and multipliers come from data files.
+  auto clampInt = [](long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  const int gained = clampInt(static_cast<long long>(points) * m_scoreMul);
+  score = clampInt(static_cast<long long>(score) + gained);
   if (points != 0 && pos) AddPopup("+%i", pos->x + 200.0f, pos->y, 0.0f, colour, gained);
 }
 

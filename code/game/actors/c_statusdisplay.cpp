@@ -15,13 +15,15 @@ std::uint8_t channel(float v) { return actor_opacityByte(v); }
 
 int CLevelStatus::PopupShownValue(const Popup& p, float flowTime) {
   if (flowTime <= 0) return p.value;
-  const int counted = static_cast<int>(static_cast<float>(p.value) * p.age / flowTime);
-  return counted < p.value ? counted : p.value;
+  const double counted = std::trunc(double(p.value) * p.age / flowTime);
+  return counted < p.value ? static_cast<int>(counted) : p.value;
 }
 
 bool CLevelStatus::SlotIconHidden(float remaining) {
-  const int n = static_cast<int>(remaining * 5.0f);
-  return n < 10 && (n % 2) == 1;
+  const float r = remaining * 5.0f;
+  if (!(r < 10.0f)) return false;
+  const int n = static_cast<int>(r);
+  return (n % 2) == 1;
 }
 
 void CLevelStatus::UpdatePopupsAndFlights(float dt) {

@@ -1,11 +1,12 @@
-// The game's seedable generator and its time source.
+// The game's draws and its time source.
 #include "game/actors/game_random.h"
 
 #include <chrono>
 #include <utility>
 
+#include "tessel/shell/a_random.h"
+
 namespace {
-std::uint32_t g_state = 1;
 std::function<std::uint32_t()> g_timeSource;
 
 std::uint32_t systemFileTime() {
@@ -17,13 +18,10 @@ std::uint32_t systemFileTime() {
 }
 }  // namespace
 
-int GameRand() {
-  // A plain linear congruential step with fixed 32-bit arithmetic: portable and reproducible.
-  g_state = g_state * 1103515245u + 12345u;
-  return static_cast<int>((g_state >> 16) & 0x7FFF);
-}
+// The game draws from the engine's one generator, as the particles and the GUI do.
+int GameRand() { return a_rand(); }
 
-void GameSeed(std::uint32_t seed) { g_state = seed; }
+void GameSeed(std::uint32_t seed) { a_srand(seed); }
 
 std::uint32_t GameTimeSeed() { return g_timeSource ? g_timeSource() : systemFileTime(); }
 

@@ -1,5 +1,6 @@
-// The one random generator of the game's rules: 15-bit draws from a seed, the same run for the
-// same seed on every machine, and an injectable clock for the "seed from the time" steps.
+// The random draws of the game's rules (the engine's one seedable 15-bit generator, so the same
+// seed gives the same run on every machine) and an injectable clock for the "seed from the
+// time" steps.
 #pragma once
 
 #include <cstdint>

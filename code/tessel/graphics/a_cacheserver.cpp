@@ -51,8 +51,8 @@ bool setDevilPixels(const aPicture& picture) {
     }
   }
   const unsigned channels = (grey ? 1u : 3u) + (picture.hasAlpha ? 1u : 0u);
-  const ILenum format = grey ? (picture.hasAlpha ? IL_LUMINANCE_ALPHA : IL_LUMINANCE)
-                             : (picture.hasAlpha ? IL_RGBA : IL_RGB);
+  const ILenum format =
+      grey ? (picture.hasAlpha ? IL_LUMINANCE_ALPHA : IL_LUMINANCE) : (picture.hasAlpha ? IL_RGBA : IL_RGB);
   std::vector<ILubyte> bytes(picture.pixels.size() * channels);
   ILubyte* out = bytes.data();
   for (const std::uint32_t p : picture.pixels) {

@@ -30,9 +30,7 @@ aWindowSystem& platform_windowSystem() { return g_window ? *g_window : installed
 aRenderDevice& platform_renderDevice() { return g_render ? *g_render : installed("render device").render; }
 aInputDevices& platform_inputDevices() { return g_input ? *g_input : installed("input devices").input; }
 aAudioDevice& platform_audioDevice() { return g_audio ? *g_audio : installed("audio device").audio; }
-aKeyboardLayout& platform_keyboardLayout() {
-  return g_keyboard ? *g_keyboard : installed("keyboard layout").keyboard;
-}
+aKeyboardLayout& platform_keyboardLayout() { return g_keyboard ? *g_keyboard : installed("keyboard layout").keyboard; }
 
 void platform_setWindowSystem(aWindowSystem* system) { g_window = system; }
 void platform_setRenderDevice(aRenderDevice* device) { g_render = device; }

@@ -228,6 +228,15 @@ INSTANTIATE_TEST_SUITE_P(Timers, EnemyBlink,
                                            BlinkCase{1.2f, true}, BlinkCase{0.9f, false}, BlinkCase{0.6f, true},
                                            BlinkCase{0.3f, false}, BlinkCase{0.1f, true}));
 
+TEST(Enemy, BlinkCountsLongFleesOverShortBlinksWithoutOverflow) {
+  Scene s(kTurnMap, {{"Enemy.AvoidBlinkTime", "0.000001"}});
+  s.hero->SetPosition(cx(17), cy(7));
+  s.enemy->Place(cx(10), cy(1), CEnemy::Fleeing, Direction::Left);
+  s.status->Type(Bonus_Flee).timer = 1e6f;
+  s.Tick(0.0001f);
+  EXPECT_TRUE(s.enemy->IsGray());
+}
+
 TEST(Enemy, FleeEndsInHunting) {
   Scene s(kTurnMap);
   s.hero->SetPosition(cx(17), cy(7));

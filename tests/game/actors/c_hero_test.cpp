@@ -36,8 +36,14 @@ TEST(Hero, AppearsSpinningThenWalks) {
   // The appear particles live 0.2 s: nothing changes before.
   Frames(*level, 10);
   EXPECT_FLOAT_EQ(hero->GetAlpha(), 0.0f);
-  // Then the alpha grows over AppearTime (0.5 s) while the spin shows turn frames.
+  // Then the alpha grows over AppearTime (0.5 s) while the spin shows the two half turns of its
+  // direction (Left: the turns Left→Right and Right→Left of the set).
+  const AnimSet* set = world.config->GetAnimEx("Hero");
+  const aAnim* there = &set->Slot(AnimSet::SlotIndex(0, 1));
+  const aAnim* back = &set->Slot(AnimSet::SlotIndex(1, 0));
   Frames(*level, 15);
+  ASSERT_NE(hero->GetCurrentAnim(), nullptr);
+  EXPECT_TRUE(hero->GetCurrentAnim()->sharesFramesWith(*there) || hero->GetCurrentAnim()->sharesFramesWith(*back));
   EXPECT_GT(hero->GetAlpha(), 0.3f);
   EXPECT_LT(hero->GetAlpha(), 1.0f);
   EXPECT_EQ(hero->GetState(), CHero::Appearing);

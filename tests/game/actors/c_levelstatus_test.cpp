@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "game/actors/actor_test_support.h"
@@ -313,6 +314,22 @@ TEST(LevelStatus, CountsAndClearing) {
   EXPECT_TRUE(s.status.GetFlights().empty());
   EXPECT_TRUE(s.status.GetPopups().empty());
   EXPECT_EQ(s.status.storyCountShown, 1);
+}
+
+TEST(LevelStatus, ScoreStaysWithinRangeWhateverTheData) {
+  StatusScene s;
+  s.Collect("Triple");
+  const aVec2 at{0, 0};
+  s.status.AddScore(2000000000, &at, 0xFFFFFF00u);
+  EXPECT_EQ(s.status.score, std::numeric_limits<int>::max());
+  s.status.AddScore(5, nullptr, 0xFFFFFF00u);
+  EXPECT_EQ(s.status.score, std::numeric_limits<int>::max());
+  EXPECT_EQ(s.status.GetPopups().back().value, std::numeric_limits<int>::max());
+  EXPECT_FALSE(CLevelStatus::SlotIconHidden(1e30f));
+  CLevelStatus::Popup big;
+  big.value = 2000000000;
+  big.age = 100.0f;
+  EXPECT_EQ(CLevelStatus::PopupShownValue(big, 1.0f), 2000000000);
 }
 
 struct FormatCase {

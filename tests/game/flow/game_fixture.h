@@ -46,9 +46,19 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     m_driver.reset();
+    // Every screen and level the test went through found all it looked for.
+    for (const std::string& line : m_log.lines()) EXPECT_FALSE(isMissingResource(line)) << line;
     m_install.reset();
     m_mixed.reset();
     m_sdl.reset();
+  }
+
+  // A log line that says a picture, sound, window, font, text or configuration record was not
+  // there. (A display mode the headless video driver lacks is not data.)
+  static bool isMissingResource(const std::string& line) {
+    const auto has = [&line](const char* text) { return line.find(text) != std::string::npos; };
+    if (has("mode not found")) return false;
+    return has("Cannot find") || has("= 0") || has("not found") || has("Cannot open") || has("Cannot load");
   }
 
   // Starts the game; the loading screen's four seconds pass on the virtual clock.
@@ -111,6 +121,7 @@ class GameFixture : public ::testing::Test {
   }
   bool topIs(const char* name) { return top() && top() == window(name); }
 
+  LogCapture m_log;
   aNullPlatform m_platform;
   std::unique_ptr<aSdlPlatform> m_sdl;
   std::unique_ptr<aPlatform> m_mixed;

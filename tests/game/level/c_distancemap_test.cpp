@@ -54,6 +54,8 @@ TEST(DistanceMapFill, BreadthFirstAroundALoop) {
   const DistanceMap map = filled(*grid, 21);
   const int expected[][2] = {{22, 1}, {23, 2}, {24, 3}, {41, 1}, {61, 2}, {62, 3}, {63, 4}, {44, 4}, {64, 5}};
   for (const auto& e : expected) EXPECT_EQ(map.d[e[0]], e[1]) << "cell " << e[0];
+  // 64 is 5 steps away both ways round: left (63) wins over up (44).
+  EXPECT_EQ(DistanceMap::StepTowards(&map, 64), Direction::Left);
 }
 
 TEST(DistanceMapStep, TakesTheFirstStrictlySmallerNeighbour) {

@@ -84,6 +84,10 @@ TEST(LevelGolden, LevelInPlay) {
   ASSERT_TRUE(e[1]->IsGray());
   ASSERT_EQ(e[2]->GetState(), CEnemy::Frozen);
 
+  // The mouse below the hero: its arrow points down.
+  hero->SetInput(hero->GetX() + 200.0f, hero->GetY() + 80.0f, Input_MouseMoved);
+  hero->Update(0.3f);
+  ASSERT_FLOAT_EQ(hero->GetArrowAlpha(), 1.0f);
   level->Update(0.25f, false, {});
   ASSERT_EQ(status->GetFlights().size(), 2u);
   ASSERT_EQ(status->GetPopups().size(), 3u);  // the two bonuses and the score

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "support/audio_data.h"
-#include "support/zip_writer.h"
 #include "support/home_fixture.h"
+#include "support/zip_writer.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
 
 namespace test {

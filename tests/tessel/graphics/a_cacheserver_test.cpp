@@ -128,12 +128,9 @@ struct MaskKindCase {
 void PrintTo(const MaskKindCase& c, std::ostream* out) { *out << c.name; }
 
 const MaskKindCase kMaskKinds[] = {
-    {"grey", PNG_FORMAT_GRAY, false},
-    {"grey_alpha", PNG_FORMAT_GA, false},
-    {"rgb_grey_values", PNG_FORMAT_RGB, false},
-    {"rgba_grey_values", PNG_FORMAT_RGBA, false},
-    {"rgb_colours", PNG_FORMAT_RGB, true},
-    {"rgba_colours", PNG_FORMAT_RGBA, true},
+    {"grey", PNG_FORMAT_GRAY, false},           {"grey_alpha", PNG_FORMAT_GA, false},
+    {"rgb_grey_values", PNG_FORMAT_RGB, false}, {"rgba_grey_values", PNG_FORMAT_RGBA, false},
+    {"rgb_colours", PNG_FORMAT_RGB, true},      {"rgba_colours", PNG_FORMAT_RGBA, true},
 };
 
 class CacheServerMaskKind : public CacheServerTest, public ::testing::WithParamInterface<MaskKindCase> {};

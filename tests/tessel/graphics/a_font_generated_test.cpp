@@ -12,8 +12,8 @@
 
 #include "support/draw_recorder.h"
 #include "support/test_support.h"
-#include "tessel/graphics/a_font.h"
 #include "tessel/base/a_picturedecoder.h"
+#include "tessel/graphics/a_font.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "support/image_compare.h"
 #include "support/render_fixture.h"
 #include "support/test_support.h"
+#include "tessel/base/a_picturedecoder.h"
 #include "tessel/graphics/a_font.h"
 #include "tessel/graphics/a_particlesystem.h"
-#include "tessel/base/a_picturedecoder.h"
 
 namespace {
 

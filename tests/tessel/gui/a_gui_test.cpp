@@ -355,8 +355,9 @@ TEST_F(GuiLoad, AnimImageWithoutStartFrameDrawsItFromTheEngineGenerator) {
   root.pop_back();
   aImageManager images(root.c_str(), env.dir.file("properties.txt").c_str(), root.c_str());
   images.loadList("load.txt");
-  const char* text = "[AnimImage]\nLocalRect = 0 0 32 32\nUseStatus = 1\nImageName = sheet\nManyFrames = 7\n"
-                     "RectNonActive = 0 0 32 32\n";
+  const char* text =
+      "[AnimImage]\nLocalRect = 0 0 32 32\nUseStatus = 1\nImageName = sheet\nManyFrames = 7\n"
+      "RectNonActive = 0 0 32 32\n";
   // Seed 1 draws 41 then 18467: frames 41 % 7 = 6 and 18467 % 7 = 1.
   a_srand(1);
   auto first = window(text, &images);

@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "support/audio_data.h"
+#include "support/home_fixture.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 #include "tessel/audio/a_music.h"
 #include "tessel/audio/a_sound.h"
-#include "support/home_fixture.h"
 
 namespace {
 

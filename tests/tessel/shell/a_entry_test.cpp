@@ -108,7 +108,8 @@ TEST_F(EntryTest, OtherExceptionGetsTheGenericTextAndFullScreenIsMinimised) {
 TEST_F(EntryTest, SecondCopyReturnsAtOnceWithoutLog) {
   static int inner = -1;
   inner = -1;
-  int rc = tessel_entry(0, nullptr, kApp, [] { inner = tessel_entry(0, nullptr, kApp, [] { FAIL() << "second copy ran"; }); });
+  int rc = tessel_entry(0, nullptr, kApp,
+                        [] { inner = tessel_entry(0, nullptr, kApp, [] { FAIL() << "second copy ran"; }); });
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(inner, 0);
   const std::string text = log();

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -288,6 +290,55 @@ TEST(ArtTiles, WallTilesFollowTheirNeighbourMasks) {
     for (int t : {50, 51, 52, 53, 54, 55, 56, 57, 70}) EXPECT_GT(count(t), 20) << "tile " << t;
     for (int t = 60; t < 70; ++t) EXPECT_EQ(count(t), 0) << "tile " << t;
     EXPECT_EQ(count(47) + count(48) + count(49), 0);
+  }
+}
+
+int channelGap(std::uint32_t a, std::uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return worst;
+}
+
+// Two wall tiles side by side, chosen by the compiler's rule for the same stretch of wall, must
+// meet without a seam: the last pixel column of the left tile and the first of the right one (and
+// the same for rows) differ no more than neighbouring pixels inside one tile do.
+TEST(ArtTiles, JoinedWallTilesMeetWithoutSeams) {
+  auto reduce = [](int m) {
+    const bool l = m & 1, r = m & 2, u = m & 4, d = m & 8;
+    if (!(u && l)) m &= ~16;
+    if (!(u && r)) m &= ~32;
+    if (!(d && l)) m &= ~64;
+    if (!(d && r)) m &= ~128;
+    return m;
+  };
+  std::vector<int> masks;
+  for (int m = 0; m < 256; ++m)
+    if (reduce(m) == m) masks.push_back(m);
+  auto tileOf = [&](int m) { return static_cast<int>(std::find(masks.begin(), masks.end(), m) - masks.begin()); };
+  for (const char* set : {"TilesGarden", "TilesCaves", "TilesFrost", "TilesNeon"}) {
+    SCOPED_TRACE(set);
+    aPicture p;
+    ASSERT_TRUE(loadDrawn(set, p));
+    auto px = [&](int tile, int x, int y) { return p.pixels[((tile / 10) * 30 + y) * p.width + (tile % 10) * 30 + x]; };
+    // The four cells beside the joint (above and below each of the two tiles) take every value.
+    for (int cells = 0; cells < 16; ++cells) {
+      const bool au = cells & 1, bu = cells & 2, ad = cells & 4, bd = cells & 8;
+      // Horizontal: A left of B.
+      const int a = tileOf(reduce(2 | (au ? 4 : 0) | (ad ? 8 : 0) | (bu ? 32 : 0) | (bd ? 128 : 0)));
+      const int b = tileOf(reduce(1 | (bu ? 4 : 0) | (bd ? 8 : 0) | (au ? 16 : 0) | (ad ? 64 : 0)));
+      // Vertical: A above B, the side cells left and right of each.
+      const int c = tileOf(reduce(8 | (au ? 1 : 0) | (ad ? 2 : 0) | (bu ? 64 : 0) | (bd ? 128 : 0)));
+      const int d = tileOf(reduce(4 | (bu ? 1 : 0) | (bd ? 2 : 0) | (au ? 16 : 0) | (ad ? 32 : 0)));
+      ASSERT_LT(std::max({a, b, c, d}), 47);
+      int across = 0, inside = 0;
+      for (int k = 0; k < 30; ++k) {
+        across = std::max({across, channelGap(px(a, 29, k), px(b, 0, k)), channelGap(px(c, k, 29), px(d, k, 0))});
+        inside = std::max({inside, channelGap(px(a, 28, k), px(a, 29, k)), channelGap(px(b, 0, k), px(b, 1, k)),
+                           channelGap(px(c, k, 28), px(c, k, 29)), channelGap(px(d, k, 0), px(d, k, 1))});
+      }
+      EXPECT_LE(across, inside + 12) << "cells " << cells << " tiles " << a << "|" << b << " and " << c << "/" << d;
+    }
   }
 }
 

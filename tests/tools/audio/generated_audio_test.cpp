@@ -96,7 +96,9 @@ TEST(GeneratedSounds, EveryPublishedNameIsMade) {
   for (const std::string& n : published) EXPECT_TRUE(made.count(n)) << n << " is published but not made";
   // The numbered enemy sounds are published as a range, checked against their counts below.
   for (const std::string& n : made) {
-    if (n.rfind("EnemyDeath", 0) != 0) EXPECT_TRUE(published.count(n)) << n << " is made but not published";
+    if (n.rfind("EnemyDeath", 0) != 0) {
+      EXPECT_TRUE(published.count(n)) << n << " is made but not published";
+    }
   }
 
   // The numbered enemy sounds exist for every index up to the published counts.
@@ -155,17 +157,39 @@ TEST(GeneratedSounds, PelletSoundsDifferFromEachOther) {
 }
 
 std::vector<std::string> tracks() {
+  // The menu music and every track of the playlist once.
   std::vector<std::string> out = {"menu.ogg"};
-  for (const std::string& line : lines(kMusic + "playlist.txt")) out.push_back(line);
+  for (const std::string& line : lines(kMusic + "playlist.txt"))
+    if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
   return out;
 }
 
-TEST(GeneratedMusic, ThePlaylistHasAtLeastFourDifferentTracks) {
+// The levels per story location, in order, from the story file when there is one.
+std::vector<int> levelsPerLocation() {
+  std::vector<int> out;
+  bool inLocation = false;
+  for (const std::string& line : lines(KORVANE_STORY_INI)) {
+    if (line[0] == '[') inLocation = line.rfind("[Loc]", 0) == 0;
+    else if (inLocation && line.rfind("LevelsNum", 0) == 0) out.push_back(std::atoi(line.c_str() + line.find('=') + 1));
+  }
+  return out;
+}
+
+TEST(GeneratedMusic, ThePlaylistGivesEachLocationItsOwnTrackForEachOfItsLevels) {
   const auto list = lines(kMusic + "playlist.txt");
-  EXPECT_GE(list.size(), 4u);
-  EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
+  EXPECT_GE(std::set<std::string>(list.begin(), list.end()).size(), 4u);
   EXPECT_EQ(std::count(list.begin(), list.end(), "menu.ogg"), 0);
   for (const std::string& t : list) EXPECT_TRUE(std::filesystem::is_regular_file(kMusic + t)) << t;
+  // Runs of one track, one run per location as long as that location has levels.
+  std::vector<int> runs;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i == 0 || list[i] != list[i - 1]) runs.push_back(0);
+    ++runs.back();
+  }
+  std::vector<int> expected = levelsPerLocation();
+  expected.erase(std::remove(expected.begin(), expected.end(), 0), expected.end());
+  if (expected.empty()) expected.assign(list.size(), 1);  // no story: every track once
+  EXPECT_EQ(runs, expected);
 }
 
 class GeneratedTrack : public ::testing::TestWithParam<std::string> {};

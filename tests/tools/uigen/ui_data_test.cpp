@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,10 +30,12 @@
 #include "tessel/graphics/a_particlesystem.h"
 #include "tessel/graphics/a_picturedecoder.h"
 #include "tessel/gui/a_gui.h"
+#include "tessel/gui/a_guiinput.h"
 #include "tessel/gui/a_textinput.h"
 #include "tessel/platform/a_audiodevice.h"
 #include "tessel/platform/a_renderdevice.h"
 #include "tessel/platform/null/a_nullaudiodevice.h"
+#include "tessel/platform/sdl/a_sdlplatform.h"
 #include "tessel/shell/a_entry.h"
 
 namespace fs = std::filesystem;
@@ -148,7 +151,8 @@ std::vector<std::string> split(const std::string& text) {
 class BuiltData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    platform_setRenderDevice(nullptr);
+    s_sdl = new aSdlPlatform();
+    s_install = new aPlatformInstall(s_sdl->parts());
     platform_setAudioDevice(&s_audio);
     s_files = new aFileServer();
     s_files->assign("gamedata", kData.c_str());
@@ -189,6 +193,10 @@ class BuiltData : public ::testing::Test {
     delete s_files;
     s_sounds = nullptr;
     platform_setAudioDevice(nullptr);
+    delete s_install;
+    delete s_sdl;
+    s_install = nullptr;
+    s_sdl = nullptr;
   }
 
   static std::unique_ptr<aGUI> window(const std::string& name) {
@@ -206,6 +214,8 @@ class BuiltData : public ::testing::Test {
     return out;
   }
 
+  static inline aSdlPlatform* s_sdl = nullptr;
+  static inline aPlatformInstall* s_install = nullptr;
   static inline aNullAudioDevice s_audio;
   static inline aFileServer* s_files = nullptr;
   static inline aLocaleServer* s_locale = nullptr;
@@ -427,6 +437,59 @@ TEST_F(BuiltData, FormattedTextsFitTheirElements) {
   for (unsigned char ch : s_locale->getString("STR_WORD_OK")) EXPECT_GT(popup->getGlyph(ch).width, 0) << ch;
 }
 
+// Keyboard play: from the element a window opens on, Up/Down and Left/Right reach every element
+// that is meant for the keyboard, and the window opens on one of them.
+TEST_F(BuiltData, KeyboardReachesEveryButton) {
+  aGuiInput in;
+  gui_setScriptedInput(&in);
+  for (const std::string& name : windowNames()) {
+    auto w = window(name);
+    if (name == "Profiles")
+      for (const char* p : {"Ada", "Bram"})
+        w->listAddRow(w->findControl("ProfilesList"), p, aGUI::findFont("Normal"), 0xFFC0C0C0, false, true, 1.0f);
+    in = aGuiInput{};
+    in.mouseX = w->rect().x - 1;  // outside, so hovering plays no part
+    w->update(0.0f);
+    std::set<std::uint16_t> wanted, reached;
+    for (std::size_t i = 0; i < w->elementCount(); ++i)
+      if (w->element(static_cast<std::uint16_t>(i)).visibility == aGuiSelectable) wanted.insert(static_cast<std::uint16_t>(i));
+    if (wanted.empty()) continue;
+    EXPECT_TRUE(wanted.count(w->activeElement())) << name << " opens on an element the keyboard cannot use";
+    reached.insert(w->activeElement());
+    auto press = [&](int key) {
+      in.keys[key] = 2;
+      w->update(0.0f);
+      in.keys[key] = 0;
+      reached.insert(w->activeElement());
+    };
+    for (std::size_t round = 0; round <= wanted.size(); ++round) {
+      press(DIK_DOWN);
+      for (std::size_t k = 0; k < 4; ++k) press(DIK_RIGHT);
+    }
+    EXPECT_EQ(reached, wanted) << name;
+  }
+  // While a level is played the status window is updated too, and the arrow keys steer the
+  // hero: neither they nor Enter may open the menu from there; a click on its button does.
+  auto status = window("Status");
+  const std::uint16_t menu = status->findElement("Menu");
+  ASSERT_NE(menu, kGuiNoIndex);
+  in = aGuiInput{};
+  status->update(0.0f);
+  for (int key : {DIK_DOWN, DIK_UP, DIK_LEFT, DIK_RIGHT, DIK_RETURN, DIK_DOWN, DIK_RETURN}) {
+    in.keys[key] = 2;
+    EXPECT_NE(status->update(0.02f), menu) << "key " << key;
+    in.keys[key] = 0;
+  }
+  const Rect16 r = status->element(menu).rect;
+  in.mouseX = status->rect().x + r.x + r.width / 2;
+  in.mouseY = status->rect().y + r.y + r.height / 2;
+  in.mouseButtons[0] = 2;
+  status->update(0.02f);
+  in.mouseButtons[0] = 1;
+  EXPECT_EQ(status->update(0.02f), menu);
+  gui_setScriptedInput(nullptr);
+}
+
 // The name entry is 340 pixels wide in the Normal font: a long name of 15 ordinary letters and
 // the cursor fit, so the window's "up to 15" holds for real names.
 TEST_F(BuiltData, LongNamesFitTheNameEntry) {
@@ -436,6 +499,58 @@ TEST_F(BuiltData, LongNamesFitTheNameEntry) {
   font->setScale(1.0f);
   for (const char* name : {"Christophersson_", "Maximilian2000x_", "annaliesemuller_"})
     EXPECT_LE(font->measure(name).x, 340.0f) << name;
+}
+
+// A framed element or window is at least as large as its style's corners, so the rounded
+// corners never overlap; buttons keep the height their shading was drawn for.
+TEST_F(BuiltData, FramesAreLargerThanTheirCorners) {
+  for (const std::string& name : windowNames()) {
+    auto w = window(name);
+    auto check = [&](std::uint16_t style, const Rect16& r, const std::string& what) {
+      if (style >= w->boxStyleCount() || r.width == 0) return;
+      const BoxStyle& b = w->boxStyle(style);
+      EXPECT_GE(r.width, b.corners[0].width + b.corners[1].width) << name << " " << what;
+      EXPECT_GE(r.width, b.corners[2].width + b.corners[3].width) << name << " " << what;
+      EXPECT_GE(r.height, b.corners[0].height + b.corners[2].height) << name << " " << what;
+      EXPECT_GE(r.height, b.corners[1].height + b.corners[3].height) << name << " " << what;
+      if (w->boxStyleName(style) == "Button" || w->boxStyleName(style) == "ButtonHot")
+        EXPECT_EQ(r.height, 40) << name << " " << what << ": the button pieces are drawn 40 high";
+    };
+    check(w->panelStyle(), w->rect(), "window");
+    for (std::uint16_t i = 0; i < w->boxStyleCount(); ++i) {
+      const BoxStyle& b = w->boxStyle(i);
+      ASSERT_FALSE(b.picture.isEmpty()) << w->boxStyleName(i);
+      for (const Rect16& r : {b.topLine, b.bottomLine, b.leftLine, b.rightLine, b.fill, b.corners[0], b.corners[1],
+                              b.corners[2], b.corners[3]}) {
+        EXPECT_LE(r.x + r.width, b.picture.width()) << w->boxStyleName(i);
+        EXPECT_LE(r.y + r.height, b.picture.height()) << w->boxStyleName(i);
+      }
+    }
+    for (std::size_t i = 0; i < w->elementCount(); ++i) {
+      const GuiElement& e = w->element(static_cast<std::uint16_t>(i));
+      if (e.kind != aGuiKind_Button && e.kind != aGuiKind_Box) continue;
+      check(e.boxStyle, e.rect, e.name.empty() ? "element " + std::to_string(i) : e.name);
+      check(e.activeBoxStyle, e.rect, e.name.empty() ? "element " + std::to_string(i) : e.name);
+    }
+  }
+}
+
+// A face whose glyph has neither ink nor advance (Play's soft hyphen) rendered without outline
+// or shadow: fontgen leaves it out instead of copying an empty cell, and says nothing wrong.
+TEST(Fontgen, GlyphsWithoutWidthAreLeftOut) {
+  test::TempDir dir;
+  const std::string command = std::string(KORVANE_FONTGEN) + " --font " + KORVANE_FONT_PLAY_BOLD + " --size 20 --out " +
+                              dir.file("plain") + " 2>" + dir.file("errors.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dir.file("errors.txt"));
+  EXPECT_EQ(test::readFile(dir.file("errors.txt")), "");
+  const Ini font = readIni(dir.file("plain.fnt"));
+  ASSERT_NE(font.keys("chars"), nullptr);
+  EXPECT_GT(font.keys("chars")->size(), 150u);
+  for (auto& [code, value] : *font.keys("chars")) {
+    unsigned x = 0, y = 0, w = 0;
+    ASSERT_EQ(std::sscanf(value.c_str(), "%u %u %u", &x, &y, &w), 3) << code;
+    EXPECT_GT(w, 0u) << "character " << code;
+  }
 }
 
 // Picture rectangles of Image elements lie inside their pictures.

@@ -13,8 +13,7 @@
 class aNullPlatform {
  public:
   explicit aNullPlatform(aNullRenderDevice* renderDevice = nullptr)
-      : render(renderDevice ? *renderDevice : m_ownRender),
-        m_parts{"null", window, render, input, audio, keyboard} {}
+      : render(renderDevice ? *renderDevice : m_ownRender), m_parts{"null", window, render, input, audio, keyboard} {}
   aNullPlatform(const aNullPlatform&) = delete;
   aNullPlatform& operator=(const aNullPlatform&) = delete;
 

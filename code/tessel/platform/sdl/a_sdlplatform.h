@@ -17,8 +17,8 @@ class aSdlPlatform {
 
   const aPlatform& parts() const { return m_parts; }
 
-  // Declared in teardown order reversed: the input devices leave the window system's pump first,
-  // the window goes last.
+  // Destroyed bottom to top: the input devices leave the window system's pump, the render device
+  // lets go of the window, and the window system goes last.
   aSdlWindowSystem window;
   aSdlRenderDevice render;
   aSdlInputDevices input{window};

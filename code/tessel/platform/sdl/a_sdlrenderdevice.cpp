@@ -159,8 +159,8 @@ bool aSdlRenderDevice::buildTarget() {
   SDL_SetRenderTarget(m_renderer, nullptr);
   // The screen has no alpha: an XRGB target reads back the same pixels and is cheaper to draw
   // into and to present.
-  m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, m_params.width,
-                               m_params.height);
+  m_target =
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, m_params.width, m_params.height);
   if (!m_target) return false;
   SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
   if (SDL_SetRenderTarget(m_renderer, m_target) != 0) return false;
