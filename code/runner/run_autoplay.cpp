@@ -21,18 +21,22 @@
 namespace {
 
 constexpr int kArrows[4] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN};
-constexpr int kDangerRadius = 2;   // cells around a hunting enemy the hero keeps out of
-constexpr int kChaseRange = 8;     // fleeing enemies this close are chased
+constexpr int kDangerRadius = 2;      // cells around a hunting enemy the hero keeps out of
+constexpr int kChaseRange = 8;        // fleeing enemies this close are chased
 constexpr long kStuckFrames = 20;     // held this long without moving: the way is blocked
 constexpr long kBlockedFrames = 600;  // ... and tried again after this
 
 int neighbour(int cell, int dir) {
   const int c = cell_column(cell), r = cell_row(cell);
   switch (dir) {
-    case Direction::Left: return c > 0 ? cell - 1 : -1;
-    case Direction::Right: return c < kGridSize - 1 ? cell + 1 : -1;
-    case Direction::Up: return r > 0 ? cell - kGridSize : -1;
-    default: return r < kGridSize - 1 ? cell + kGridSize : -1;
+    case Direction::Left:
+      return c > 0 ? cell - 1 : -1;
+    case Direction::Right:
+      return c < kGridSize - 1 ? cell + 1 : -1;
+    case Direction::Up:
+      return r > 0 ? cell - kGridSize : -1;
+    default:
+      return r < kGridSize - 1 ? cell + kGridSize : -1;
   }
 }
 
@@ -70,11 +74,20 @@ int decisionCell(const CHero& hero) {
   const float dx = hero.GetX() - cell_centreX(cell), dy = hero.GetY() - cell_centreY(cell);
   bool past = false;
   switch (hero.GetDirection()) {
-    case Direction::Left: past = dx < 0; break;
-    case Direction::Right: past = dx > 0; break;
-    case Direction::Up: past = dy < 0; break;
-    case Direction::Down: past = dy > 0; break;
-    default: break;
+    case Direction::Left:
+      past = dx < 0;
+      break;
+    case Direction::Right:
+      past = dx > 0;
+      break;
+    case Direction::Up:
+      past = dy < 0;
+      break;
+    case Direction::Down:
+      past = dy > 0;
+      break;
+    default:
+      break;
   }
   if (!past) return cell;
   const int ahead = neighbour(cell, hero.GetDirection());
@@ -294,8 +307,7 @@ void CAutoPlayer::Prepare(const RunView& view, bool menus) {
   }
   const CGame& game = *view.game;
   const CLevel* level = game.GetLevel();
-  if (game.GetState() == Playing && !game.GetTopWindow() && level &&
-      (level->GetLevelNumber() >= m_level || !menus))
+  if (game.GetState() == Playing && !game.GetTopWindow() && level && (level->GetLevelNumber() >= m_level || !menus))
     Steer(*level);
   else
     Release();

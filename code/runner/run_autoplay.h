@@ -35,10 +35,10 @@ class CAutoPlayer {
   int m_difficulty;
   int m_level;
   std::string m_profile;
-  int m_held = -1;             // arrow key held
+  int m_held = -1;  // arrow key held
   float m_lastX = 0, m_lastY = 0;
-  long m_sameCell = 0;         // frames holding an arrow without moving
-  long m_clock = 0;            // frames steered
+  long m_sameCell = 0;  // frames holding an arrow without moving
+  long m_clock = 0;     // frames steered
   int m_levelSeen = 0;
   std::set<std::pair<int, int>> m_blocked;  // (cell, direction) found not to move the hero
   std::map<std::pair<int, int>, long> m_blockedSince;

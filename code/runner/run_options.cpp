@@ -1,7 +1,7 @@
 #include "runner/run_options.h"
 
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 

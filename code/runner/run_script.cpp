@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "game/flow/c_game.h"
-#include "game/world/c_level.h"
 #include "game/actors/c_hero.h"
+#include "game/flow/c_game.h"
 #include "game/level/c_gameobject.h"
+#include "game/world/c_level.h"
 #include "tessel/base/a_keys.h"
 #include "tessel/gui/a_gui.h"
 #include "tessel/gui/a_textinput.h"
@@ -24,9 +24,9 @@ const KeyName kKeys[] = {
 #include "run_keytable.inc"
 };
 
-const char* const kWindows[] = {"MainNew", "MainContinue", "NewGame",  "Ingame",       "Status",    "Help",
-                                "Options", "Score",        "Profiles", "ProfileNew",   "ProfileDel", "Question",
-                                "LevelStart", "LevelComplete", "LifeLosed", "GameOver", "StoryPlay"};
+const char* const kWindows[] = {"MainNew",    "MainContinue",  "NewGame",   "Ingame",     "Status",     "Help",
+                                "Options",    "Score",         "Profiles",  "ProfileNew", "ProfileDel", "Question",
+                                "LevelStart", "LevelComplete", "LifeLosed", "GameOver",   "StoryPlay"};
 const char* const kStates[] = {"EnterMenu", "Menu", "StartGame", "Story", "LevelStart", "Playing", "LeaveGame"};
 
 std::string lower(std::string s) {

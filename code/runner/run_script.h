@@ -49,14 +49,14 @@ int run_keyCode(const std::string& name);
 struct RunOp {
   enum Kind { Key, Button, Pointer, PointerAt, Frames, WaitFor, Shot, End, Autoplay };
   Kind kind = Frames;
-  int code = 0;        // key or mouse button; Autoplay: 1 on, 0 off
+  int code = 0;  // key or mouse button; Autoplay: 1 on, 0 off
   bool down = false;
   int x = 0, y = 0;
-  long count = 0;      // Frames: frames to run; WaitFor: the most frames to wait
-  bool idle = false;   // a plain wait: others (the autoplayer) may act meanwhile
-  std::string text;    // element name, shot path
+  long count = 0;     // Frames: frames to run; WaitFor: the most frames to wait
+  bool idle = false;  // a plain wait: others (the autoplayer) may act meanwhile
+  std::string text;   // element name, shot path
   RunCondition condition;
-  int line = 0;        // script line, for messages
+  int line = 0;  // script line, for messages
 };
 
 // Turns script text into steps; false with "line N: ..." in error.

@@ -15,8 +15,8 @@ namespace {
 
 const char* const kHeroStates[] = {"Appearing", "Walking", "Transit", "Leaving", "Dying", "Completed", "Dead"};
 const char* const kEnemyStates[] = {"Waiting", "Hunting", "Fleeing", "Frozen", "Dying", "EyesReturning"};
-const char* const kBonusTypes[] = {"fruit", "pellet", "story", "letter", "life", "flee",
-                                   "gas", "explosion", "freeze", "ruin", "speed", "scoremul"};
+const char* const kBonusTypes[] = {"fruit", "pellet",    "story",  "letter", "life",  "flee",
+                                   "gas",   "explosion", "freeze", "ruin",   "speed", "scoremul"};
 const char* const kDifficulties[] = {"easy", "medium", "hard"};
 
 template <std::size_t N>
@@ -88,8 +88,8 @@ std::string run_stateJson(const RunView& view, double gameTime) {
     j << "    \"enemies_killed\": " << status->GetEnemiesKilled() << ",\n";
   }
   if (const CHero* hero = level->GetHero())
-    j << "    \"hero\": {\"state\": " << quoted(nameOf(kHeroStates, hero->GetState())) << ", \"cell\": "
-      << run_cellOf(*hero) << ", \"direction\": " << hero->GetDirection() << "},\n";
+    j << "    \"hero\": {\"state\": " << quoted(nameOf(kHeroStates, hero->GetState()))
+      << ", \"cell\": " << run_cellOf(*hero) << ", \"direction\": " << hero->GetDirection() << "},\n";
   else
     j << "    \"hero\": null,\n";
   j << "    \"enemies\": [";

@@ -115,7 +115,8 @@ struct RunPlatform {
       parts = std::make_unique<aPlatform>(
           aPlatform{"sdl video, scripted input", sdl->window, sdl->render, null.input, audio, sdl->keyboard});
     } else {
-      parts = std::make_unique<aPlatform>(aPlatform{"null", null.window, null.render, null.input, audio, null.keyboard});
+      parts =
+          std::make_unique<aPlatform>(aPlatform{"null", null.window, null.render, null.input, audio, null.keyboard});
     }
     install = std::make_unique<aPlatformInstall>(*parts);
   }
@@ -272,7 +273,8 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
     bool autoplay = options.autoplay;
     const auto autoplayerOn = [&] {
       if (!autoplayer)
-        autoplayer = std::make_unique<CAutoPlayer>(platform.null.input, options.difficulty, options.level, options.profile);
+        autoplayer =
+            std::make_unique<CAutoPlayer>(platform.null.input, options.difficulty, options.level, options.profile);
     };
     if (autoplay) autoplayerOn();
 
@@ -360,7 +362,8 @@ int run_game(const RunOptions& options, RunReport* reportOut) {
           }
         }
         if (status == Run_Ok && !untils.empty() && !reached) {
-          report.error = "--until " + options.until + " did not come true in " + std::to_string(view.frames) + " frames";
+          report.error =
+              "--until " + options.until + " did not come true in " + std::to_string(view.frames) + " frames";
           status = Run_Unreached;
         }
         if (status == Run_Ok && script.Waiting()) {
@@ -422,8 +425,8 @@ int run_main(const std::vector<std::string>& args) {
   if (!report.error.empty()) std::fprintf(stderr, "korvane-run: %s\n", report.error.c_str());
   if (!options.quiet) {
     const double fps = report.wallSeconds > 0 ? report.frames / report.wallSeconds : 0;
-    std::fprintf(stderr, "korvane-run: %ld frames in %.3f s of wall time (%.0f frames/s), %s, exit %d\n",
-                 report.frames, report.wallSeconds, fps, options.draw ? "drawn" : "not drawn", status);
+    std::fprintf(stderr, "korvane-run: %ld frames in %.3f s of wall time (%.0f frames/s), %s, exit %d\n", report.frames,
+                 report.wallSeconds, fps, options.draw ? "drawn" : "not drawn", status);
   }
   return status;
 }

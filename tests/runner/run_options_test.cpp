@@ -12,10 +12,12 @@ TEST(RunOptions, EveryOptionLandsInItsField) {
   RunOptions o;
   std::string error;
   bool help = false;
-  ASSERT_TRUE(run_parseArgs({"--data", "d", "--user", "u", "--seed", "4294967295", "--dt", "0.01", "--frames", "0",
-                             "--until", "gameover|cleared:2", "--script", "s.txt", "--input-log", "l.input",
-                             "--autoplay", "--difficulty", "hard", "--level", "4", "--profile", "Kai", "--shot",
-                             "10:a.png", "--shot", "0:b:c.png", "--state", "s.json", "--state-every", "60", "--quiet"},
+  ASSERT_TRUE(run_parseArgs({"--data",   "d",       "--user",      "u",         "--seed",     "4294967295",
+                             "--dt",     "0.01",    "--frames",    "0",         "--until",    "gameover|cleared:2",
+                             "--script", "s.txt",   "--input-log", "l.input",   "--autoplay", "--difficulty",
+                             "hard",     "--level", "4",           "--profile", "Kai",        "--shot",
+                             "10:a.png", "--shot",  "0:b:c.png",   "--state",   "s.json",     "--state-every",
+                             "60",       "--quiet"},
                             o, error, help))
       << error;
   EXPECT_FALSE(help);

@@ -52,14 +52,15 @@ struct Timeline {
 
 TEST(RunScript, KeysAreDownForTheFramesTheCommandsSay) {
   Timeline t;
-  ASSERT_TRUE(t.play("tap Q   # one frame down, one up\n"
-                     "hold LEFT 3\n"
-                     "tap LCONTROL+R\n"
-                     "at 12\n"
-                     "press A\n"
-                     "wait 2\n"
-                     "release A\n",
-                     18));
+  ASSERT_TRUE(
+      t.play("tap Q   # one frame down, one up\n"
+             "hold LEFT 3\n"
+             "tap LCONTROL+R\n"
+             "at 12\n"
+             "press A\n"
+             "wait 2\n"
+             "release A\n",
+             18));
   EXPECT_EQ(t.down(DIK_Q), (std::vector<int>{0}));
   EXPECT_EQ(t.down(DIK_LEFT), (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(t.down(DIK_LCONTROL), (std::vector<int>{6}));
@@ -161,9 +162,17 @@ TEST(RunScript, KeyNamesAreTheEngineNamesWithoutPrefix) {
     const char* name;
     int code;
   } cases[] = {
-      {"LEFT", DIK_LEFT},     {"left", DIK_LEFT},   {"DIK_RETURN", DIK_RETURN}, {"LCONTROL", DIK_LCONTROL},
-      {"0", DIK_0},           {"F1", DIK_F1},       {"ESCAPE", DIK_ESCAPE},     {"PGUP", DIK_PRIOR},
-      {"NOPE", -1},           {"", -1},             {"DIK_", -1},
+      {"LEFT", DIK_LEFT},
+      {"left", DIK_LEFT},
+      {"DIK_RETURN", DIK_RETURN},
+      {"LCONTROL", DIK_LCONTROL},
+      {"0", DIK_0},
+      {"F1", DIK_F1},
+      {"ESCAPE", DIK_ESCAPE},
+      {"PGUP", DIK_PRIOR},
+      {"NOPE", -1},
+      {"", -1},
+      {"DIK_", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(run_keyCode(c.name), c.code) << c.name;
 }

@@ -136,8 +136,7 @@ TEST_F(RunnerEndToEnd, ALostLifeShowsItsWindowAndPlayGoesOn) {
 TEST_F(RunnerEndToEnd, AGameOverEntersTheScoreInTheHighScores) {
   // Some points first (the planner eats), then the hero stands and waits for the enemies to
   // find it, three times.
-  const std::string script = toLevelOne("Hard") +
-                             kIntoPlay +
+  const std::string script = toLevelOne("Hard") + kIntoPlay +
                              "autoplay on\nwait 400\nautoplay off\n"
                              "wait-for lifelost 36000\nclick Continue\n"
                              "wait-for lifelost 36000\nclick Continue\n"
@@ -211,7 +210,8 @@ TEST_F(RunnerEndToEnd, ARecordedInputLogReplaysTheGame) {
     if (view.frames == 1) input->startRecording();
     if (view.game && run_topWindowName(*view.game) == "NewGame") log = input->getLog();
   };
-  ASSERT_EQ(run("wait 5\nwait-for window:ProfileNew\ntype Kai\nclick Ok\nwait-for menu\nclick New\nwait-for window:NewGame 60\n",
+  ASSERT_EQ(run("wait 5\nwait-for window:ProfileNew\ntype Kai\nclick Ok\nwait-for menu\nclick New\nwait-for "
+                "window:NewGame 60\n",
                 record),
             Run_Ok)
       << m_report.error;
