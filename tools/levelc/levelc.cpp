@@ -339,8 +339,10 @@ ConfigNames ReadConfig(const std::string& dir) {
         const std::string letters = ini.hasKey("Letters") ? ini.getString("Letters") : std::string();
         for (char c : letters) {
           if (c == ' ' || c == ',') continue;
-          set.insert(std::string(1, c));
-          names.bonusTypes[std::string(1, c)] = 3;
+          // The game names each letter bonus by its lower-case character, whatever the case in Letters.
+          const std::string name(1, static_cast<char>(c | 0x20));
+          set.insert(name);
+          names.bonusTypes[name] = 3;
         }
         continue;
       }

@@ -141,7 +141,7 @@ TEST(LevelcCheck, AcceptsWhatThePlayerCanReach) {
 TEST(LevelcCheck, UsesTheConfigurationForNamesTypesAndMasks) {
   test::TempDir dir;
   test::writeFile(dir.file("bonus.ini"),
-                  "[Pellet]\nType = 1\n[Cherry]\nType = 0\n[a-z]\nLetters = abc\n");
+                  "[Pellet]\nType = 1\n[Cherry]\nType = 0\n[a-z]\nLetters = ABC\n");
   test::writeFile(dir.file("door.ini"), "[Red]\nOpenMask = 1\n[Blue]\nOpenMask = 2\n");
   test::writeFile(dir.file("button.ini"), "[Red]\nOpenMask = 1\n[Blue]\nOpenMask = 2\n");
   test::writeFile(dir.file("tileset.ini"), "[Stone]\n");
