@@ -3,6 +3,7 @@
 // designer, not a test. It plays the levels as the game builds them (CLevel over the built
 // data), with three lives per try, as a game would.
 //
+//   LEVELBOT_TRACE=1 in the environment prints the hero every five seconds of play.
 //   levelbot --data DIR [--seeds N] [--minutes M] [--care STEPS] [--lag SECONDS] [--set easy|medium|hard] [--level K]
 #include <unistd.h>
 
@@ -172,7 +173,7 @@ bool play(int number, int difficulty, int seed, float seconds) {
     LevelInput input;
     input.flags = last = choose(*level, last, history.front());
     const int result = level->Update(kDt, true, input);
-    if (std::getenv("LEVELBOT_TRACE") && (static_cast<int>(t / kDt) % 300 == 0 || (t > 148.5f && t < 148.7f)))
+    if (std::getenv("LEVELBOT_TRACE") && static_cast<int>(t / kDt) % 300 == 0)
       std::fprintf(stderr, "t=%.1f hero=%.0f,%.0f state=%d flags=%d left=%d lives=%d\n", t, level->GetHero()->GetX(),
                    level->GetHero()->GetY(), level->GetHero()->GetState(), input.flags,
                    level->GetStatus()->ClearPlaced() - level->GetStatus()->ClearCollected(), lives);

@@ -308,8 +308,25 @@ void pageNeon(cairo_t* cr) {
       cairo_fill(cr);
     }
   }
-  star(cr, 260, 60, 26, {1, 0.95, 0.5});
-  critter(cr, 260, 110, 30, kPurple, -1);
+  star(cr, 330, 70, 22, {1, 0.95, 0.5});
+  star(cr, 190, 60, 16, {1, 0.95, 0.5}, 0.9);
+  critter(cr, 260, 120, 30, kPurple, -1);
+  // the Critter King's crown
+  cairo_new_path(cr);
+  cairo_move_to(cr, 238, 92);
+  cairo_line_to(cr, 240, 70);
+  cairo_line_to(cr, 250, 82);
+  cairo_line_to(cr, 260, 64);
+  cairo_line_to(cr, 270, 82);
+  cairo_line_to(cr, 280, 70);
+  cairo_line_to(cr, 282, 92);
+  cairo_close_path(cr);
+  fill(cr, {1.0, 0.82, 0.2});
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.5, 0.3, 0.0);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  circle(cr, 260, 84, 3, {0.9, 0.2, 0.4});
   ground(cr, 320, {0.1, 0.02, 0.15});
   hero(cr, 110, 300, 26);
 }
