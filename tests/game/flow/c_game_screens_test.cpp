@@ -8,6 +8,7 @@
 #include "game/actors/c_bonus.h"
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
+#include "game/config/c_config.h"
 #include "game/flow/c_current.h"
 #include "game/flow/c_game.h"
 #include "game/world/c_level.h"
@@ -162,22 +163,40 @@ TEST_F(GameScreens, GameOver) {
   EXPECT_TRUE(matches("game_over"));
 }
 
+TEST_F(GameScreens, StoryPage) {
+  open();
+  firstProfile();
+  ASSERT_TRUE(click("New"));
+  ASSERT_TRUE(click("Easy"));
+  ASSERT_TRUE(click("Ok"));
+  for (int i = 0; i < 200 && !topIs("StoryPlay"); ++i) frames(1);
+  ASSERT_TRUE(topIs("StoryPlay"));
+  frames(10);
+  EXPECT_TRUE(matches("story"));
+}
+
+// The first level of every story location: each has its own tileset and background.
 TEST_F(GameScreens, EveryTilesetInPlay) {
   open();
   firstProfile();
   toLevelStart("Easy");
-  for (int level = 1; level <= 3; ++level) {
-    SCOPED_TRACE(level);
-    if (level > 1) {
+  int first = 1;
+  for (const StoryLocation& location : CConfig::Get()->GetStoryLocations()) {
+    SCOPED_TRACE(first);
+    if (first > 1) {
+      CurrentProgress().level = first - 1;
       chord(DIK_LCONTROL, DIK_Q);
       skipStory();
       frames(2);
       ASSERT_TRUE(topIs("LevelStart"));
+      ASSERT_EQ(game().GetLevel()->GetLevelNumber(), first);
     }
     playUntilWalking();
     frames(30);
-    EXPECT_TRUE(matches("level_" + std::to_string(level)));
+    EXPECT_TRUE(matches("level_" + std::to_string(first)));
+    first += location.levelsNum;
   }
+  EXPECT_GE(first, 16) << "four locations at least";
 }
 
 }  // namespace

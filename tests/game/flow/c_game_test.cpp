@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/c_bonus.h"
+#include "game/config/c_config.h"
 
 #include "game/actors/c_hero.h"
 #include "game/actors/c_levelstatus.h"
@@ -342,6 +343,43 @@ TEST_F(GameFlow, LevelCompleteCountsUpAfterTheJingleOneLinePerFrame) {
   frames(2);
   EXPECT_TRUE(topIs("LevelStart"));
   EXPECT_EQ(game().GetLevel()->GetStatus()->score, score) << "the score goes on into the next level";
+}
+
+TEST_F(GameFlow, StoryPagesWithNextAndSkip) {
+  open();
+  createProfile("Tale");
+  int pages = 0;
+  for (const StoryPage& page : CConfig::Get()->GetStoryPages()) pages += page.level == 1;
+  ASSERT_GE(pages, 2) << "the first level opens the story";
+
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "Skip" : "Next");
+    ASSERT_TRUE(click("New"));
+    ASSERT_TRUE(click("Easy"));
+    ASSERT_TRUE(click("Ok"));
+    ASSERT_EQ(game().GetState(), Story);
+    int shown = 0;
+    for (int i = 0; i < 600 && game().GetState() == Story; ++i) {
+      if (!topIs("StoryPlay")) {
+        frames(1);
+        continue;
+      }
+      EXPECT_FLOAT_EQ(game().GetStoryFade(), 1.0f) << "the window opens once the page has faded in";
+      EXPECT_EQ(game().GetStoryPage(), shown) << "pages in file order";
+      ++shown;
+      ASSERT_TRUE(click(skip ? "Skip" : "Next"));
+    }
+    EXPECT_EQ(shown, skip ? 1 : pages);
+    frames(2);
+    EXPECT_TRUE(topIs("LevelStart"));
+    // Back to the menus for the second round.
+    ASSERT_TRUE(click("Start"));
+    tap(DIK_ESCAPE);
+    ASSERT_TRUE(click("Menu"));
+    ASSERT_TRUE(click("Yes"));
+    frames(3);
+    ASSERT_EQ(game().GetState(), Menu);
+  }
 }
 
 TEST_F(GameFlow, ExitAsksAndYesEndsTheLoop) {
