@@ -10,8 +10,16 @@ namespace {
 constexpr float kRail = 1.5f;
 constexpr float kInvCell = 1.0f / 30.0f;
 
-int columnOf(float x) { return int(x * kInvCell); }
-int rowOf(float y) { return int(y * kInvCell); }
+// Truncated toward zero; a position far off the field (an object not placed yet stands at the
+// largest float) is held where the conversion to int is defined.
+int cellOf(float v) {
+  const float cells = v * kInvCell;
+  if (!(cells > -1.0e6f)) return -1000000;
+  if (!(cells < 1.0e6f)) return 1000000;
+  return int(cells);
+}
+int columnOf(float x) { return cellOf(x); }
+int rowOf(float y) { return cellOf(y); }
 float centreOf(int n) { return float(kCellPixels * n + kCellPixels / 2); }
 
 }  // namespace
@@ -27,7 +35,10 @@ float CGameObject::DistanceTo(const CGameObject* other) const {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-int CGameObject::CellIndex() const { return columnOf(m_x) + kGridSize * rowOf(m_y); }
+int CGameObject::CellIndex() const {
+  if (!(m_x < kFarAway) || !(m_y < kFarAway)) return -1;  // not placed
+  return columnOf(m_x) + kGridSize * rowOf(m_y);
+}
 
 bool CGameObject::IsCentred() const {
   return std::fabs(m_x - centreOf(columnOf(m_x))) <= kRail && std::fabs(m_y - centreOf(rowOf(m_y))) <= kRail;

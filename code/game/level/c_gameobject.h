@@ -35,6 +35,7 @@ class CGameObject {
 
   // Euclidean distance between the positions; kFarAway when other is null.
   float DistanceTo(const CGameObject* other) const;
+  // column + 20 × row; -1 for an object that is not placed yet.
   int CellIndex() const;
   // Within 1.5 pixels of the own cell's centre on both axes.
   bool IsCentred() const;

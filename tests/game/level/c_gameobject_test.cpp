@@ -25,6 +25,9 @@ TEST(GameObject, StartsUnplacedAndMeasuresDistances) {
   EXPECT_EQ(a.GetY(), kFarAway);
   EXPECT_EQ(a.GetMaxStep(), 1.0f);
   EXPECT_EQ(a.DistanceTo(nullptr), kFarAway);
+  // Not placed: no cell, and no overflowing arithmetic on the far-away position (UBSan stops on it).
+  EXPECT_EQ(a.CellIndex(), -1);
+  EXPECT_FALSE(a.IsCentred());
   a.SetPosition(10, 20);
   b.SetPosition(13, 24);
   EXPECT_FLOAT_EQ(a.DistanceTo(&b), 5.0f);
