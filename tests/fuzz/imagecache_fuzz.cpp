@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-// jpeglib needs FILE and size_t first.
-#include <jpeglib.h>
 
 #include <string>
 #include <vector>
 
+#include "support/jpeg_writer.h"
 #include "support/test_support.h"
 #include "tessel/graphics/a_cacheserver.h"
 #include "tessel/graphics/a_picturedecoder.h"
@@ -16,27 +15,7 @@
 namespace {
 
 void writeJpeg(const std::string& path, int w, int h) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(w * 3, 0x80);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(f);
+  test::writeFile(path, test::jpegBytes(std::vector<std::uint32_t>(std::size_t(w) * h, 0xFF808080), w, h));
 }
 
 // Entry a: the input as the colour JPEG, with a mask large enough for most inputs; entry b: the

@@ -2,12 +2,12 @@
 #include "tessel/graphics/a_cacheserver.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "support/jpeg_writer.h"
 #include "support/test_support.h"
 #include "tessel/files/a_fileserver.h"
 #include "tessel/graphics/a_imagemanager.h"
@@ -19,34 +19,11 @@ namespace {
 // A JPEG of flat colour quadrants: red, green, blue, white (kept flat so the lossy coding stays
 // close to the values).
 void writeJpeg(const std::string& path, int w, int h) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(w * 3);
-  while (c.next_scanline < c.image_height) {
-    const int y = c.next_scanline;
-    for (int x = 0; x < w; ++x) {
-      const int q = (y >= h / 2) * 2 + (x >= w / 2);
-      const unsigned char rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-      for (int k = 0; k < 3; ++k) row[x * 3 + k] = rgb[q][k];
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(f);
+  std::vector<std::uint32_t> pixels(std::size_t(w) * h);
+  const std::uint32_t quadrant[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels[std::size_t(y) * w + x] = quadrant[(y >= h / 2) * 2 + (x >= w / 2)];
+  test::writeFile(path, test::jpegBytes(pixels, w, h, 95));
 }
 
 unsigned char maskValue(int x, int y) { return static_cast<unsigned char>((x * 7 + y * 13) & 0xFF); }
