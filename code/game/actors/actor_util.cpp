@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/config/c_textformat.h"
 #include "tessel/audio/a_sound.h"
 #include "tessel/audio/a_soundmanager.h"
 #include "tessel/graphics/a_anim.h"
@@ -50,34 +51,9 @@ std::uint8_t actor_opacityByte(float a) {
 
 std::uint32_t actor_opacityColour(float a) { return (std::uint32_t(actor_opacityByte(a)) << 24) | 0xFFFFFFu; }
 
-bool actor_isIntFormat(const std::string& p) {
-  int conversions = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (p[i] != '%') continue;
-    ++i;
-    if (i < p.size() && p[i] == '%') continue;
-    while (i < p.size() && (p[i] == '-' || p[i] == '+' || p[i] == ' ' || p[i] == '#' || p[i] == '0')) ++i;
-    int width = 0;
-    while (i < p.size() && p[i] >= '0' && p[i] <= '9') {
-      if (++width > 3) return false;
-      ++i;
-    }
-    if (i >= p.size()) return false;
-    const char c = p[i];
-    if (c != 'd' && c != 'i' && c != 'u' && c != 'x' && c != 'X' && c != 'o') return false;
-    ++conversions;
-  }
-  return conversions == 1;
-}
-
 std::string actor_formatInt(const std::string& pattern, int value) {
-  if (!actor_isIntFormat(pattern)) return pattern;
-  char buffer[256];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::snprintf(buffer, sizeof buffer, pattern.c_str(), value);
-#pragma GCC diagnostic pop
-  return buffer;
+  // Drawn every frame: a refused pattern is not logged each time.
+  return FormatInts(pattern, {value}, false);
 }
 
 void actor_restart(aAnim* anim) {

@@ -30,11 +30,9 @@ void actor_drawInset(const aAnim* anim, float x, float y, std::uint32_t colour =
 std::uint8_t actor_opacityByte(float a);
 std::uint32_t actor_opacityColour(float a);
 
-// Formats value with a pattern from a data file. The pattern is used as a format only when its
-// one conversion is an integer one (%d %i %u %x %X %o with flags and width; %% anywhere);
-// anything else is shown as plain text, so a stray %s can never read past the arguments.
+// Formats value with a pattern from a data file (FormatInts with one value, not logged): a stray
+// %s or a second conversion is shown as plain text and can never read past the arguments.
 std::string actor_formatInt(const std::string& pattern, int value);
-bool actor_isIntFormat(const std::string& pattern);
 
 // Rewinds and plays.
 void actor_restart(aAnim* anim);

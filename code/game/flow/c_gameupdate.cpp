@@ -9,7 +9,7 @@
 #include "game/flow/c_game.h"
 #include "game/flow/c_highscores.h"
 #include "game/flow/c_profilemanager.h"
-#include "game/flow/c_textformat.h"
+#include "game/config/c_textformat.h"
 #include "game/world/c_level.h"
 #include "tessel/audio/a_music.h"
 #include "tessel/audio/a_sound.h"

@@ -115,4 +115,12 @@ TEST(LoadingBar, CounterNeverPassesTheTotal) {
   EXPECT_EQ(loading_counter(), 0);
 }
 
+TEST(CGameFrameTime, StallsCountNothingAndLongFramesAreCapped) {
+  const struct {
+    float dt, expected;
+  } cases[] = {{0.0f, 0.0f}, {0.016f, 0.016f}, {0.02f, 0.02f}, {0.0201f, 0.02f},
+               {1.0f, 0.02f}, {1.0001f, 0.0f}, {5.0f, 0.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(CGame::ClampFrameTime(c.dt), c.expected) << c.dt;
+}
+
 }  // namespace

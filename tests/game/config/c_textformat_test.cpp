@@ -1,9 +1,8 @@
-// Texts from data files filled with integers, and the frame loop's time step.
-#include "game/flow/c_textformat.h"
+// Texts from data files filled with integers.
+#include "game/config/c_textformat.h"
 
 #include <gtest/gtest.h>
 
-#include "game/flow/c_game.h"
 #include "support/test_support.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 struct FormatCase {
   const char* format;
   std::initializer_list<int> values;
-  const char* expected;
+  std::string expected;
   bool logged;
 };
 
@@ -29,6 +28,9 @@ TEST(FormatInts, FillsIntegerConversionsAndRefusesOthers) {
       {"%i %i %i", {1, 2}, "%i %i %i", true},
       {"%f", {1}, "%f", true},
       {"%li", {1}, "%li", true},
+      {"%99999i", {1}, "%99999i", true},
+      {"%.5000d", {1}, "%.5000d", true},
+      {"%999i|", {7}, std::string(998, ' ') + "7|", false},
       {"trailing %", {1}, "trailing %", true},
   };
   for (const FormatCase& c : cases) {
@@ -38,17 +40,15 @@ TEST(FormatInts, FillsIntegerConversionsAndRefusesOthers) {
   }
 }
 
+TEST(FormatInts, TextsDrawnEveryFrameAreRefusedQuietly) {
+  test::LogCapture log;
+  EXPECT_EQ(FormatInts("%s", {1}, false), "%s");
+  EXPECT_FALSE(log.contains("FormatInts"));
+}
+
 TEST(FormatInts, LongTextIsNotCut) {
   const std::string format(500, 'x');
   EXPECT_EQ(FormatInts(format + "%i", {42}), format + "42");
-}
-
-TEST(CGameFrameTime, StallsCountNothingAndLongFramesAreCapped) {
-  const struct {
-    float dt, expected;
-  } cases[] = {{0.0f, 0.0f}, {0.016f, 0.016f}, {0.02f, 0.02f}, {0.0201f, 0.02f},
-               {1.0f, 0.02f}, {1.0001f, 0.0f}, {5.0f, 0.0f}};
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(CGame::ClampFrameTime(c.dt), c.expected) << c.dt;
 }
 
 }  // namespace

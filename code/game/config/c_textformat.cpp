@@ -1,5 +1,5 @@
 // printf-style texts from data files, filled with integers only.
-#include "game/flow/c_textformat.h"
+#include "game/config/c_textformat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,13 +16,18 @@ int countIntConversions(const std::string& format) {
     if (format[i] != '%') continue;
     ++i;
     if (i < format.size() && format[i] == '%') continue;
-    while (i < format.size() && std::strchr("-+ #0", format[i])) ++i;
-    while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    while (i < format.size() && format[i] != 0 && std::strchr("-+ #0", format[i])) ++i;
+    const auto digits = [&format, &i] {
+      int n = 0;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i, ++n;
+      return n;
+    };
+    if (digits() > 3) return -1;
     if (i < format.size() && format[i] == '.') {
       ++i;
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+      if (digits() > 3) return -1;
     }
-    if (i >= format.size() || !std::strchr("diuxXo", format[i])) return -1;
+    if (i >= format.size() || format[i] == 0 || !std::strchr("diuxXo", format[i])) return -1;
     ++count;
   }
   return count;
@@ -30,17 +35,16 @@ int countIntConversions(const std::string& format) {
 
 }  // namespace
 
-std::string FormatInts(const std::string& format, std::initializer_list<int> values) {
+std::string FormatInts(const std::string& format, std::initializer_list<int> values, bool logRefusal) {
   const int needed = countIntConversions(format);
-  if (needed < 0 || needed > static_cast<int>(values.size())) {
-    writeLog("FormatInts. Unusable format: %s", format.c_str());
+  if (needed < 0 || needed > static_cast<int>(values.size()) || needed > 4) {
+    if (logRefusal) writeLog("FormatInts. Unusable format: %s", format.c_str());
     return format;
   }
   int v[4] = {0, 0, 0, 0};
   int n = 0;
   for (int value : values)
     if (n < 4) v[n++] = value;
-  if (needed > 4) return format;
   std::vector<char> text(format.size() + 64);
   for (;;) {
     const int written = std::snprintf(text.data(), text.size(), format.c_str(), v[0], v[1], v[2], v[3]);
