@@ -36,7 +36,6 @@ const char* const kWindowFiles[CGame::W_Count] = {
 };
 
 constexpr int kHighScoreCapacity = 13;
-constexpr std::uint32_t kProfileRowColour = 0xFFC0C0C0;
 
 // The playlist lasts for the whole run: a new game does not restart it.
 struct Playlist {
@@ -122,9 +121,7 @@ void CGame::Begin() {
 
   GameSettings& settings = CurrentSettings();
   ApplyVideo(settings);
-  if (aSoundManager* sounds = aSoundManager::getSingleton()) sounds->setVolume(settings.soundVolume);
-  m_menuMusic->setVolume(settings.musicVolume);
-  if (m_gameMusic) m_gameMusic->setVolume(settings.musicVolume);
+  ApplyVolumes(settings);
   ApplyCursor(settings);
 
   m_state = m_nextState = EnterMenu;
@@ -248,15 +245,6 @@ void CGame::NextTrack() {
   m_gameMusic->setVolume(CurrentSettings().musicVolume);
   list.lines.next();
   if (list.lines.isEnd()) list.lines.first();
-}
-
-bool CGame::HasStoryPage(int level, int n) const {
-  const CConfig* config = CConfig::Get();
-  if (!config) return false;
-  int count = 0;
-  for (const StoryPage& page : config->GetStoryPages())
-    if (page.level == level && count++ == n) return true;
-  return false;
 }
 
 bool CGame::LoadStoryPage(int level, int n) {

@@ -58,6 +58,9 @@ class CGame {
   bool LoadStoryPage(int level, int n);
   void DrawStory();
 
+  // Colour of the rows of the profile list.
+  static constexpr std::uint32_t kProfileRowColour = 0xFFC0C0C0;
+
   // The frame loop's time step: a stall above one second counts nothing, else at most 20 ms.
   static float ClampFrameTime(float dt);
 
@@ -120,7 +123,6 @@ class CGame {
   void LevelCompleted();
   void HeroLost();
   void ToNextLevel();  // deferred: the story of the new level, or its start
-  bool HasStoryPage(int level, int n) const;
   void SetText(aGUI* window, const char* element, const std::string& text);
   void SetVisibility(aGUI* window, const char* element, std::uint8_t visibility);
   void FillProfiles();

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr std::uint16_t kNothing = 0xFFFF;
-constexpr std::uint32_t kProfileRowColour = 0xFFC0C0C0;
 
 // Restored by "Cancel" in the options window; first defaults, then the settings it opened with.
 GameSettings& optionsBackup() {
